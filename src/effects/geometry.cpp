@@ -1,0 +1,4 @@
+// Geometry helpers.
+#include "effects/geometry.h"
+
+void BuildSineTable() {}
