@@ -1,0 +1,5 @@
+// Sound and music.
+#include "audio/audio.h"
+
+bool InitAudio() { return true; }
+void ReleaseAudio() {}

@@ -1,0 +1,5 @@
+// Samples and music.
+#pragma once
+
+bool InitAudio();
+void ReleaseAudio();

@@ -1,0 +1,4 @@
+// Lens flares.
+#include "effects/flares.h"
+
+void FillFlareElements() {}

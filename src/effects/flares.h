@@ -1,0 +1,4 @@
+// Light glows and lens flares.
+#pragma once
+
+void FillFlareElements();

@@ -1,0 +1,6 @@
+// Effect lists.
+#include "effects/particles.h"
+
+void CreateEffectLists() {}
+void ClearEffectLists() {}
+void FreeEffectLists() {}

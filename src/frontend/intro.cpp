@@ -1,0 +1,6 @@
+// Intro layer.
+#include "frontend/intro.h"
+
+void InitIntroLayer() {}
+void RenderIntroLayer() {}
+void ReleaseIntroLayer() {}

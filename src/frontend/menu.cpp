@@ -1,0 +1,5 @@
+// Menu system.
+#include "frontend/menu.h"
+
+void BuildMenu() {}
+void RunMenu() {}

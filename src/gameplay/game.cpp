@@ -1,0 +1,4 @@
+// Game tick.
+#include "gameplay/game.h"
+
+void GameTick() {}

@@ -1,0 +1,4 @@
+// The game tick and level progression.
+#pragma once
+
+void GameTick();

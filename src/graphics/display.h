@@ -1,0 +1,49 @@
+// The display and the one drawing primitive of the game, DrawSprite.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/render.h"
+
+// The render device in use (OpenGL or recording); null before InitDisplay.
+extern plat::RenderDevice* renderDevice;
+
+inline uint32_t ColorRGB(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+inline uint32_t ColorARGB(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Which device InitDisplay creates.
+enum class DisplayKind { OpenGL, Recording };
+extern DisplayKind displayKind;
+
+// Creates the device for the main window; false after logging the reason.
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat);
+void ReleaseDisplay();
+
+void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, double y, double width,
+                double height, double angle, uint32_t color, uint8_t intensityMode, uint8_t colorKeyed,
+                int32_t intensity, double pivotX, double pivotY);
+
+// Scene brackets used by the frame loop, the loading screen and the intro layer.
+void BeginScene();
+void ClearScene();
+void EndScene();
+void PresentScene();
+
+// The harness's draw log sees every DrawSprite call with its arguments as passed.
+struct DrawSpriteCall {
+  int32_t textureIndex, depth, frame;
+  double x, y, width, height, angle;
+  uint32_t color;
+  uint8_t intensityMode, colorKeyed;
+  int32_t intensity;
+  double pivotX, pivotY;
+};
+extern std::function<void(const DrawSpriteCall&)> drawSpriteHook;
+// Called after a scene's last draw, before it is presented (harness screenshots).
+extern std::function<void()> beforePresentHook;
+
+// Text of a Direct3D-style result code for the log lines.
+std::string ResultText(int32_t code);

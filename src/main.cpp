@@ -1,0 +1,37 @@
+// The game: the main window and its idle-driven frame loop. Reads no command line.
+#include <cstdio>
+
+#include "frontend/keys.h"
+#include "platform/app.h"
+#include "shell/frameloop.h"
+#include "shell/startup.h"
+
+int main(int, char**) {
+  std::string error;
+  if (!plat::AppInit(error) || !plat::CreateMainWindow("Skorvane:Kalvendrith", 640, 480, true, error)) {
+    std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", error.c_str());
+    return 1;
+  }
+  bool running = true;
+  bool waitForEvent = false;
+  while (running) {
+    if (waitForEvent) plat::WaitAppEvent();
+    plat::AppEvent ev;
+    while (plat::PollAppEvent(ev)) {
+      switch (ev.type) {
+        case plat::AppEvent::Close: running = false; break;
+        case plat::AppEvent::Char: FormKeyPress(ev.ch); break;
+        case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
+        case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
+        case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+        default: break;
+      }
+    }
+    if (!running) break;
+    waitForEvent = GameOnIdle();
+    if (!startupPending && startupEnd != StartupEnd::Normal) break;
+  }
+  Shutdown();
+  plat::AppQuit();
+  return startupEnd == StartupEnd::Normal ? 0 : 1;
+}

@@ -1,0 +1,109 @@
+// One idle call = one frame: time step, input snapshot, front end, game tick, present.
+#include "shell/frameloop.h"
+
+#include <string>
+
+#include "frontend/intro.h"
+#include "frontend/menu.h"
+#include "gameplay/game.h"
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "graphics/textures.h"
+#include "input/input.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "shell/numeric.h"
+#include "shell/startup.h"
+
+double GameSpeed = 30.0;
+double FrameTime = 0;
+double rawFrameTime = 0;
+double slowTimer = 0;
+double tickAccumulator = 0;
+bool tickFlag = false;
+int32_t mouseX = 0, mouseY = 0;
+bool mouseDown = false;
+bool mouseClicked = false;
+bool showFrameRate = false;
+int32_t frameRateValue = 0;
+double frameRateSum = 0;
+int64_t frameRateCount = 0;
+uint32_t frameRateStart = 0;
+bool startupPending = true;
+int64_t frameNumber = 0;
+MouseSource mouseSource = MouseSource::Window;
+int32_t fixedMouseX = 0, fixedMouseY = 0;
+
+bool GameOnIdle() {
+  if (startupPending) {
+    startupPending = false;
+    RunStartup();
+    return false;
+  }
+  if (!startupSucceeded) return true;
+  ++frameNumber;
+  TimerUpdate();
+  PollInput();
+
+  rawFrameTime = FrameTime;
+  if (slowTimer > 1) {
+    if (slowTimer < 100) FrameTime = FrameTime / slowTimer;
+    slowTimer = slowTimer - 2 * rawFrameTime;
+  }
+
+  tickAccumulator += FrameTime;
+  tickFlag = false;
+  if (tickAccumulator > 0.2) {
+    tickFlag = true;
+    tickAccumulator = 0;
+  }
+
+  // The whole virtual screen maps onto the client area, windowed or full screen alike, so the
+  // menu works at every resolution.
+  if (mouseSource == MouseSource::Window) {
+    plat::CursorVirtual(mouseX, mouseY);
+  } else {
+    mouseX = fixedMouseX;
+    mouseY = fixedMouseY;
+  }
+
+  RenderIntroLayer();
+  BeginScene();
+  ClearScene();
+  RunMenu();
+  GameTick();
+
+  if (showFrameRate) {
+    uint32_t now = plat::CurrentClock().TickMs();
+    if (now - frameRateStart >= 200) {
+      frameRateValue = frameRateCount > 0 ? RoundHalfEven(frameRateSum / static_cast<double>(frameRateCount)) : 0;
+      frameRateStart = now;
+      frameRateSum = 0;
+      frameRateCount = 0;
+    }
+    DrawFontText(std::to_string(frameRateValue), 0, 0, 0xFFFF0000u, -1, 10, FixedTexture(8), 20);
+    if (FrameTime > 0) {
+      frameRateSum += GameSpeed / FrameTime;
+      frameRateCount += 1;
+    }
+  }
+  EndScene();
+  PresentScene();
+  mouseClicked = false;
+  return !plat::MainWindowHasFocus();
+}
+
+void FormKeyUp(int virtualKey) {
+  if (virtualKey == 19) GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
+}
+
+void FormMouseDown(int button) {
+  if (button == 1) {
+    mouseDown = true;
+    mouseClicked = true;
+  }
+}
+
+void FormMouseUp(int button) {
+  if (button == 1) mouseDown = false;
+}

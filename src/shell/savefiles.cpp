@@ -1,0 +1,104 @@
+// scores.ini and Game.sav.
+#include "shell/savefiles.h"
+
+#include <fstream>
+
+#include "shell/errors.h"
+#include "shell/paths.h"
+
+#ifndef SKORVANE_SCORE_KEY
+#define SKORVANE_SCORE_KEY "Kalvendrith!"
+#endif
+
+thighscore highscores[10];
+int32_t levelReached = 0;
+
+const std::string& ScoreKey() {
+  static const std::string key = [] {
+    std::string k = SKORVANE_SCORE_KEY;
+    k.resize(12, ' ');
+    return k;
+  }();
+  return key;
+}
+
+std::string ScrambleName(const std::string& name, const std::string& key) {
+  std::string out = name;
+  if (key.empty()) return out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    out[i] = static_cast<char>(static_cast<uint8_t>(name[i]) - static_cast<uint8_t>(key[i % key.size()]));
+  }
+  return out;
+}
+
+std::string UnscrambleName(const std::string& text, const std::string& key) {
+  std::string out = text;
+  if (key.empty()) return out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out[i] = static_cast<char>(static_cast<uint8_t>(text[i]) + static_cast<uint8_t>(key[i % key.size()]));
+  }
+  return out;
+}
+
+void DefaultHighscores() {
+  for (int i = 0; i < 10; ++i) {
+    highscores[i].score = i;
+    highscores[i].name = "Tovarine";
+  }
+}
+
+void ReadSaveFiles(const std::string& folder) {
+  std::string data;
+  std::string savPath = folder + "Game.sav";
+  if (FileExists(savPath)) {
+    if (!ReadWholeFile(savPath, data) || data.empty()) throw IoError("Lesefehler: " + ResolvePath(savPath));
+    levelReached = (levelReached & ~0xFF) | static_cast<uint8_t>(data[0]);
+  }
+  std::string scorePath = folder + "scores.ini";
+  if (!FileExists(scorePath)) {
+    DefaultHighscores();
+    return;
+  }
+  if (!ReadWholeFile(scorePath, data)) throw IoError("Lesefehler: " + ResolvePath(scorePath));
+  thighscore table[10];
+  size_t pos = 0;
+  for (thighscore& entry : table) {
+    if (pos + 1 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath));
+    size_t len = static_cast<uint8_t>(data[pos++]);
+    if (pos + len + 4 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath));
+    entry.name = UnscrambleName(data.substr(pos, len), ScoreKey());
+    pos += len;
+    uint32_t v = 0;
+    for (int b = 0; b < 4; ++b) v |= static_cast<uint32_t>(static_cast<uint8_t>(data[pos + b])) << (8 * b);
+    entry.score = static_cast<int32_t>(v);
+    pos += 4;
+  }
+  for (int i = 0; i < 10; ++i) highscores[i] = table[i];
+}
+
+void WriteSaveFiles(const std::string& folder) {
+  std::string savPath = ResolvePath(folder + "Game.sav");
+  {
+    std::ofstream f(savPath, std::ios::binary | std::ios::trunc);
+    char b = static_cast<char>(levelReached & 0xFF);
+    if (!f || !f.write(&b, 1)) throw IoError("Schreibfehler: " + savPath);
+  }
+  std::string out;
+  for (const thighscore& entry : highscores) {
+    // Names are capped at 255 bytes: the length byte holds no more.
+    std::string name = entry.name.size() > 255 ? entry.name.substr(0, 255) : entry.name;
+    out += static_cast<char>(name.size());
+    out += ScrambleName(name, ScoreKey());
+    uint32_t v = static_cast<uint32_t>(entry.score);
+    for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
+  }
+  // Written beside and then renamed over the old table, so a failed write loses nothing.
+  std::string scorePath = ResolvePath(folder + "scores.ini");
+  std::string tmpPath = scorePath + ".tmp";
+  {
+    std::ofstream f(tmpPath, std::ios::binary | std::ios::trunc);
+    if (!f || !f.write(out.data(), static_cast<std::streamsize>(out.size())) || !f.flush())
+      throw IoError("Schreibfehler: " + scorePath);
+  }
+  if (std::rename(tmpPath.c_str(), scorePath.c_str()) != 0) throw IoError("Schreibfehler: " + scorePath);
+}

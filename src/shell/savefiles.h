@@ -1,0 +1,25 @@
+// What lasts between starts: the highscore table (scores.ini, names scrambled) and the level
+// reached (Game.sav), both in the program folder.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct thighscore {
+  int32_t score = 0;
+  std::string name;
+};
+
+// Ascending by score: entry 9 is the best.
+extern thighscore highscores[10];
+extern int32_t levelReached;
+
+std::string ScrambleName(const std::string& name, const std::string& key);
+std::string UnscrambleName(const std::string& text, const std::string& key);
+// The 12-byte scrambling key (a build setting).
+const std::string& ScoreKey();
+
+void DefaultHighscores();
+// Reads Game.sav and scores.ini when present; throws IoError on a file that ends early.
+void ReadSaveFiles(const std::string& programFolder);
+// Writes both files; throws IoError when one can't be written.
+void WriteSaveFiles(const std::string& programFolder);

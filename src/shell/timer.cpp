@@ -1,0 +1,34 @@
+// The frame timer on the performance counter (or the millisecond tick without one).
+#include "platform/clock.h"
+#include "shell/frameloop.h"
+
+bool timerHasCounter = false;
+int64_t timerFrequency = 0;
+int64_t timerLast = 0;
+
+void TimerInit() {
+  plat::Clock& clock = plat::CurrentClock();
+  timerHasCounter = clock.HasCounter() && clock.Frequency() > 0;
+  timerFrequency = timerHasCounter ? clock.Frequency() : 0;
+}
+
+namespace {
+int64_t Now() {
+  plat::Clock& clock = plat::CurrentClock();
+  return timerHasCounter ? clock.Counter() : static_cast<int64_t>(clock.TickMs());
+}
+}  // namespace
+
+void TimerReset() { timerLast = Now(); }
+
+void TimerUpdate() {
+  int64_t now = Now();
+  if (timerLast == 0) {
+    FrameTime = 1.0;
+  } else if (timerHasCounter) {
+    FrameTime = static_cast<double>(now - timerLast) / static_cast<double>(timerFrequency) * GameSpeed;
+  } else {
+    FrameTime = static_cast<double>(now - timerLast) / 1000.0 * GameSpeed;
+  }
+  timerLast = now;
+}

@@ -1,0 +1,300 @@
+// skorvane-sim options and frame driver.
+#include "sim/harness.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/keys.h"
+#include "graphics/display.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/png.h"
+#include "shell/frameloop.h"
+#include "shell/numeric.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "sim/level_start.h"
+#include "sim/script.h"
+#include "sim/state.h"
+
+namespace {
+
+struct Options {
+  std::string programFolder;
+  int64_t frames = 1;
+  double frameTime = 1.0;
+  bool realtime = false;
+  uint32_t seed = 1;
+  std::string scriptPath;
+  int level = -1;
+  std::multimap<int64_t, std::string> states, drawLogs, screenshots;
+  std::string audioLog;
+  bool nullDevice = false;
+  bool window = false;
+  bool noShutdown = false;
+};
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "skorvane-sim: %s\n", why.c_str());
+  return 2;
+}
+
+bool ParseInt64(const std::string& s, int64_t& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long r = std::strtoll(s.c_str(), &end, 10);
+  if (errno || *end) return false;
+  v = r;
+  return true;
+}
+
+bool ParseFrameFile(const std::string& s, int64_t& frame, std::string& file) {
+  size_t colon = s.find(':');
+  if (colon == std::string::npos) return false;
+  if (!ParseInt64(s.substr(0, colon), frame) || frame < 1) return false;
+  file = s.substr(colon + 1);
+  return !file.empty();
+}
+
+FILE* audioLogFile = nullptr;
+
+}  // namespace
+
+void HarnessAudioLine(const char* json) {
+  if (!audioLogFile || !json || json[0] != '{') return;
+  std::fprintf(audioLogFile, "{\"frame\":%lld%s%s\n", static_cast<long long>(frameNumber), json[1] == '}' ? "" : ",",
+               json + 1);
+  std::fflush(audioLogFile);
+}
+
+int RunHarness(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    int64_t n;
+    if (a == "--program-folder") {
+      if (!next(o.programFolder)) return Usage("--program-folder needs a folder");
+    } else if (a == "--frames") {
+      if (!next(v) || !ParseInt64(v, n) || n < 0) return Usage("--frames needs a number >= 0");
+      o.frames = n;
+    } else if (a == "--frame-time") {
+      if (!next(v)) return Usage("--frame-time needs a number");
+      char* end = nullptr;
+      o.frameTime = std::strtod(v.c_str(), &end);
+      if (*end || !(o.frameTime >= 0)) return Usage("--frame-time needs a number >= 0");
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--seed") {
+      if (!next(v) || !ParseInt64(v, n) || n < 0 || n > 0xFFFFFFFFll) return Usage("--seed needs a number");
+      o.seed = static_cast<uint32_t>(n);
+    } else if (a == "--script") {
+      if (!next(o.scriptPath)) return Usage("--script needs a file");
+    } else if (a == "--level") {
+      if (!next(v) || !ParseInt64(v, n) || n < 0 || n > 1000000) return Usage("--level needs a number >= 0");
+      o.level = static_cast<int>(n);
+    } else if (a == "--state" || a == "--draw-log" || a == "--screenshot") {
+      std::string file;
+      if (!next(v) || !ParseFrameFile(v, n, file)) return Usage(a + " needs N:FILE with N >= 1");
+      (a == "--state" ? o.states : a == "--draw-log" ? o.drawLogs : o.screenshots).emplace(n, file);
+    } else if (a == "--audio-log") {
+      if (!next(o.audioLog)) return Usage("--audio-log needs a file");
+    } else if (a == "--null-device") {
+      o.nullDevice = true;
+    } else if (a == "--window") {
+      o.window = true;
+    } else if (a == "--no-shutdown") {
+      o.noShutdown = true;
+    } else {
+      return Usage("unknown option " + a);
+    }
+  }
+  if (o.nullDevice && o.window) return Usage("--null-device and --window exclude each other");
+  if (o.nullDevice && !o.screenshots.empty()) return Usage("--screenshot needs a render device (not --null-device)");
+
+  Script script;
+  if (!o.scriptPath.empty()) {
+    std::string text, error;
+    if (!ReadWholeFile(o.scriptPath, text)) return Usage("cannot read script " + o.scriptPath);
+    if (!ParseScript(text, script, error)) return Usage(o.scriptPath + ": " + error);
+  }
+  if (!o.programFolder.empty() && !FolderExists(o.programFolder))
+    return Usage("no such program folder " + o.programFolder);
+  if (!o.audioLog.empty()) {
+    audioLogFile = std::fopen(o.audioLog.c_str(), "wb");
+    if (!audioLogFile) return Usage("cannot write " + o.audioLog);
+  }
+
+  // Platform: the offscreen video driver unless a window is wanted; no SDL video for --null-device.
+  if (!o.window && !o.nullDevice) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  plat::FixedClock fixedClock;
+  if (!o.realtime) plat::SetClock(&fixedClock);
+  SeedRandom(o.seed);
+  fixedRandomSeed = true;
+  programFolderOverride = o.programFolder.empty() ? ExecutableFolder() : o.programFolder;
+  if (programFolderOverride.back() != '/') programFolderOverride += '/';
+  showMessageHook = [](const std::string&, const std::string& text) {
+    std::fprintf(stderr, "skorvane-sim: %s\n", text.c_str());
+  };
+  plat::ScriptedInput scripted;
+  scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
+  if (o.window) scripted.alsoReal = &plat::SdlInput();
+  plat::SetInput(&scripted);
+  mouseSource = o.window ? MouseSource::Window : MouseSource::Fixed;
+
+  displayKind = o.nullDevice ? DisplayKind::Recording : DisplayKind::OpenGL;
+  if (!o.nullDevice) {
+    std::string error;
+    if (!plat::AppInit(error) || !plat::CreateMainWindow("Skorvane:Kalvendrith", 640, 480, true, error)) {
+      std::fprintf(stderr, "skorvane-sim: no window: %s\n", error.c_str());
+      return 3;
+    }
+  }
+
+  // Draw log and screenshots hook into the frame as it is drawn.
+  std::ofstream drawLog;
+  drawSpriteHook = [&](const DrawSpriteCall& c) {
+    if (!drawLog.is_open()) return;
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  ",\"index\":%d,\"frame\":%d,\"x\":%.17g,\"y\":%.17g,\"width\":%.17g,\"height\":%.17g,"
+                  "\"angle\":%.17g,\"color\":\"#%08X\",\"intensityMode\":%u,\"colorKeyed\":%u,\"intensity\":%d,"
+                  "\"pivotX\":%.17g,\"pivotY\":%.17g,\"depth\":%d}",
+                  c.textureIndex, c.frame, c.x, c.y, c.width, c.height, c.angle, c.color, c.intensityMode,
+                  c.colorKeyed, c.intensity, c.pivotX, c.pivotY, c.depth);
+    JsonWriter w;
+    w.String(HarnessTextureName(c.textureIndex));
+    drawLog << "{\"texture\":" << w.str() << buf << "\n";
+  };
+  int screenshotFailures = 0;
+  beforePresentHook = [&]() {
+    auto range = o.screenshots.equal_range(frameNumber);
+    if (range.first == range.second || !renderDevice || startupPending) return;
+    int w = renderDevice->Width(), h = renderDevice->Height();
+    std::vector<uint32_t> pixels;
+    if (!renderDevice->ReadPixels(0, 0, w, h, pixels)) {
+      ++screenshotFailures;
+      return;
+    }
+    for (auto it = range.first; it != range.second; ++it) {
+      if (!plat::WritePng(it->second, w, h, pixels)) {
+        std::fprintf(stderr, "skorvane-sim: cannot write %s\n", it->second.c_str());
+        ++screenshotFailures;
+      }
+    }
+  };
+
+  auto finish = [&](int code) {
+    if (!o.noShutdown) Shutdown();
+    drawSpriteHook = nullptr;
+    beforePresentHook = nullptr;
+    if (audioLogFile) std::fclose(audioLogFile);
+    audioLogFile = nullptr;
+    plat::AppQuit();
+    plat::SetInput(nullptr);
+    plat::SetClock(nullptr);
+    return code;
+  };
+
+  // The start-up is the first idle call.
+  GameOnIdle();
+  if (startupEnd != StartupEnd::Normal) {
+    std::fprintf(stderr, "skorvane-sim: start-up stopped: %s\n", startupError.c_str());
+    return finish(3);
+  }
+  if (o.level >= 0) {
+    std::string error;
+    if (!SimStartLevel(o.level, error)) {
+      std::fprintf(stderr, "skorvane-sim: --level %d: %s\n", o.level, error.c_str());
+      return finish(2);
+    }
+  }
+
+  for (int64_t frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
+    bool closed = false;
+    if (o.window) {
+      plat::AppEvent ev;
+      while (plat::PollAppEvent(ev)) {
+        switch (ev.type) {
+          case plat::AppEvent::Close: closed = true; break;
+          case plat::AppEvent::Char: FormKeyPress(ev.ch); break;
+          case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
+          case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
+          case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+          default: break;
+        }
+      }
+    }
+    auto events = script.byFrame.find(frame);
+    if (events != script.byFrame.end()) {
+      for (const ScriptEvent& e : events->second) {
+        switch (e.kind) {
+          case ScriptEvent::Key: scripted.keys[e.a] = e.b ? 0x80 : 0; break;
+          case ScriptEvent::Char: FormKeyPress(static_cast<uint8_t>(e.a)); break;
+          case ScriptEvent::Mouse: fixedMouseX = e.a; fixedMouseY = e.b; break;
+          case ScriptEvent::Button:
+            if (e.b) FormMouseDown(e.a);
+            else FormMouseUp(e.a);
+            break;
+          case ScriptEvent::JoyButton: scripted.joysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0; break;
+          case ScriptEvent::JoyAxis: {
+            plat::JoyState& j = scripted.joysticks[static_cast<size_t>(e.a - 1)];
+            (e.b == 0 ? j.x : e.b == 1 ? j.y : j.z) = e.c;
+            break;
+          }
+          case ScriptEvent::Pause: FormKeyUp(19); break;
+          case ScriptEvent::Close: closed = true; break;
+        }
+      }
+    }
+    if (closed) return finish(0);
+
+    auto logs = o.drawLogs.equal_range(frame);
+    if (logs.first != logs.second) {
+      drawLog.open(logs.first->second, std::ios::binary | std::ios::trunc);
+      if (!drawLog) {
+        std::fprintf(stderr, "skorvane-sim: cannot write %s\n", logs.first->second.c_str());
+        return finish(2);
+      }
+    }
+    if (!o.realtime) fixedClock.Advance(o.frameTime);
+    GameOnIdle();
+    if (drawLog.is_open()) {
+      drawLog.close();
+      // Several logs of one frame get the same lines.
+      auto it = logs.first;
+      if (it != logs.second) {
+        std::string first = it->second;
+        for (++it; it != logs.second; ++it) {
+          std::ifstream src(first, std::ios::binary);
+          std::ofstream dst(it->second, std::ios::binary | std::ios::trunc);
+          dst << src.rdbuf();
+        }
+      }
+    }
+    auto states = o.states.equal_range(frame);
+    for (auto it = states.first; it != states.second; ++it) {
+      std::ofstream f(it->second, std::ios::binary | std::ios::trunc);
+      if (!f) {
+        std::fprintf(stderr, "skorvane-sim: cannot write %s\n", it->second.c_str());
+        return finish(2);
+      }
+      f << StateJson() << "\n";
+    }
+    if (o.realtime && o.window && plat::MainWindowHasFocus() == false) plat::WaitAppEvent();
+  }
+  return finish(screenshotFailures ? 1 : 0);
+}

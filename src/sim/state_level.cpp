@@ -1,0 +1,4 @@
+// State keys of the level unit.
+#include "sim/state.h"
+
+void WriteLevelState(JsonWriter&) {}
