@@ -2,3 +2,6 @@
 #include "gameplay/game.h"
 
 void GameTick() {}
+void StartLevel() {}
+void FinishLevel() {}
+void GameOver() {}

@@ -1,0 +1,6 @@
+// Background layers.
+#include "gameplay/background.h"
+
+void RunBaseLayer() {}
+void RunLayerFlares() {}
+void RunUpperLayers() {}
