@@ -57,3 +57,20 @@ constexpr int32_t maxWeaponLevel = 5;
 void InitPlayers();
 // Fills shipTypes after the textures are loaded; false (with a reason) on a bad light file.
 bool LoadShipTypes(std::string& error);
+// The lights and engines of one ship type from the bytes of its light file; false with a reason
+// naming fileName when the file is too short or has an odd tail.
+bool ParseLightFile(const std::vector<uint8_t>& bytes, const std::string& fileName, tplayership& ship,
+                    std::string& error);
+// The ship type of player k (its shipindex held to the two types).
+tplayership& ShipOf(int32_t k);
+
+// Level start: both ships at their start positions with fresh weapons and health.
+void ResetPlayersForLevel();
+// New game: both scores to 0.
+void ResetScores();
+// One frame of both ships; false when a ship's death sequence ended in this frame.
+bool UpdatePlayers();
+// Screen point strictly inside one of player k's hit rectangles.
+bool PointInShip(int32_t px, int32_t py, int32_t k);
+// Contact between player k's ship and the enemy at index e of visibleEnemies.
+bool ShipTouchesEnemy(int32_t k, int32_t e);
