@@ -1,0 +1,118 @@
+#include "shell/config.h"
+
+#include <gtest/gtest.h>
+
+#include "gameplay/players.h"
+#include "shell/ini.h"
+#include "support/sim_runner.h"
+
+namespace {
+void Reset() {
+  gameConfig = tgameconfig{};
+  InitPlayers();
+  lastPlayer = 0;
+}
+}  // namespace
+
+TEST(Config, OnlyTheMarkerGivesTheDefaults) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n");
+  ASSERT_TRUE(ReadConfig(dir));
+  EXPECT_EQ(gameConfig.windowed, 0);
+  EXPECT_EQ(gameConfig.resX, 640);
+  EXPECT_EQ(gameConfig.resY, 480);
+  EXPECT_EQ(gameConfig.displayFormat, 23);
+  EXPECT_EQ(gameConfig.textureFormat, 25);
+  EXPECT_EQ(gameConfig.music, 0);
+  EXPECT_EQ(gameConfig.sound, 0);
+  EXPECT_EQ(gameConfig.PartDens, 2);
+  EXPECT_EQ(lastPlayer, 0);
+  EXPECT_EQ(playerStates[0].colour, 0xFFFF0000u) << "player 1 defaults to red";
+  EXPECT_EQ(playerStates[1].colour, 0xFF0000FFu) << "player 2 defaults to blue";
+  EXPECT_DOUBLE_EQ(playerStates[1].diff, 1.0);
+}
+
+TEST(Config, GraphicsValuesTable) {
+  struct Case {
+    const char* keys;
+    uint8_t windowed;
+    int32_t displayFormat, textureFormat;
+    double scale;
+  } cases[] = {
+      {"windowed=1\r\nresF=1\r\ntexRes=2", 1, 20, 25, 0.5},
+      {"windowed=256\r\nresF=2", 0, 22, 21, 1.0},  // only the low byte counts: full screen
+      {"windowed=7\r\nresF=9\r\ntexRes=0", 0, 23, 25, 1.0},  // unsupported values fall back
+      {"resF=0x2\r\ntexRes=4", 0, 22, 21, 0.25},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    std::string dir = MakeTempFolder("cfg");
+    WriteFile(dir + "config.ini", std::string("[Gen]\r\nConfig=1\r\n[Graphics]\r\n") + c.keys + "\r\n");
+    ReadConfig(dir);
+    EXPECT_EQ(gameConfig.windowed, c.windowed) << c.keys;
+    EXPECT_EQ(gameConfig.displayFormat, c.displayFormat) << c.keys;
+    EXPECT_EQ(gameConfig.textureFormat, c.textureFormat) << c.keys;
+    EXPECT_DOUBLE_EQ(gameConfig.textureScale, c.scale) << c.keys;
+  }
+}
+
+TEST(Config, MissingMarkerStopsBeforeThePlayers) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini", "[Options]\r\nplayercnt=1\r\n[players]\r\n0R=1\r\n0upK=200\r\n");
+  EXPECT_FALSE(ReadConfig(dir));
+  EXPECT_EQ(configMarker, 0);
+  EXPECT_EQ(playerStates[0].upK, 0);
+  // The shutdown after such a start writes only the marker.
+  WriteConfig(dir, true);
+  IniFile ini;
+  ini.Load(dir + "config.ini");
+  EXPECT_EQ(ini.ReadInteger("Gen", "Config", 0), 1);
+  EXPECT_FALSE(ini.HasKey("gen", "Run"));
+  EXPECT_FALSE(ini.HasKey("Options", "partdens"));
+}
+
+TEST(Config, WriteBackRoundTripKeepsForeignLines) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "Config.INI",
+            "; tool settings\r\n[Graphics]\r\nresX=800\r\nresY=600\r\nwindowed=1\r\n[Gen]\r\nConfig=1\r\n"
+            "[Options]\r\nnoanim=1\r\nPartDens=3\r\nsparks=1\r\nfuture=yes\r\n[Players]\r\n0diff=2\r\n"
+            "1shipindex=1\r\n0shoot1K=57\r\n1leftD=2\r\n");
+  ASSERT_TRUE(ReadConfig(dir));
+  EXPECT_EQ(playerStates[0].shoot1K, 57);
+  EXPECT_EQ(playerStates[1].leftD, 2);
+  EXPECT_EQ(playerStates[1].shipindex, 1);
+  playerStates[0].diff = 1.5;
+  gameConfig.music = 1;
+  WriteConfig(dir, false);
+
+  std::string text = ReadFile(dir + "Config.INI");
+  EXPECT_NE(text.find("; tool settings"), std::string::npos);
+  EXPECT_NE(text.find("future=yes"), std::string::npos);
+  EXPECT_NE(text.find("resX=800"), std::string::npos);
+  EXPECT_NE(text.find("noanim=1"), std::string::npos) << "noanim is never written, but kept";
+  EXPECT_NE(text.find("0diff=1.5"), std::string::npos) << "an existing key is updated in place" << text;
+
+  Reset();
+  ASSERT_TRUE(ReadConfig(dir));
+  EXPECT_EQ(runMarker, 1) << "Run=1 in section gen is read back as Gen / Run";
+  EXPECT_DOUBLE_EQ(playerStates[0].diff, 1.5);
+  EXPECT_EQ(gameConfig.music, 1);
+  EXPECT_EQ(gameConfig.PartDens, 3);
+  EXPECT_EQ(gameConfig.sparks, 1);
+  EXPECT_EQ(gameConfig.resX, 800);
+  EXPECT_EQ(playerStates[0].shoot1K, 57);
+  EXPECT_EQ(playerStates[1].shipindex, 1);
+  EXPECT_EQ(playerStates[0].colour, 0xFFFF0000u);
+}
+
+TEST(Config, ShipIndexOutsideTheTwoTypesIsClamped) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n[players]\r\n0shipindex=5\r\n1shipindex=-3\r\n");
+  ReadConfig(dir);
+  EXPECT_EQ(playerStates[0].shipindex, 1);
+  EXPECT_EQ(playerStates[1].shipindex, 0);
+}

@@ -1,0 +1,73 @@
+#include "support/sim_runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+SimResult RunSim(const std::vector<std::string>& args) {
+  SimResult result;
+  std::string errPath = MakeTempFolder("simerr") + "stderr.txt";
+  std::vector<std::string> all = {SKORVANE_SIM};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.stderrText = ReadFile(errPath);
+  return result;
+}
+
+std::string MakeTempFolder(const std::string& name) {
+  static int counter = 0;
+  fs::path p = fs::path(testing::TempDir()) / (name + std::to_string(getpid()) + "_" + std::to_string(counter++));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string() + "/";
+}
+
+void CopyGameFolder(const std::string& dest) {
+  fs::path src(SKORVANE_GAME_DIR);
+  fs::create_directories(dest);
+  for (const auto& entry : fs::directory_iterator(src)) {
+    std::string name = entry.path().filename().string();
+    if (name == "skorvane" || name == "skorvane-sim" || name == "skorvane.log" || name == "scores.ini" ||
+        name == "Game.sav" || name == "data.pak" || name.rfind("tmp", 0) == 0)
+      continue;
+    fs::copy(entry.path(), fs::path(dest) / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+Json ReadState(const std::string& path) { return ParseJson(ReadFile(path)); }

@@ -1,0 +1,24 @@
+// Runs skorvane-sim for harness tests and gives back its exit status, stderr and files.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "support/json.h"
+
+struct SimResult {
+  int exitCode = -1;
+  std::string stderrText;
+};
+
+// Runs the harness binary with the arguments (each passed as one argument, no shell).
+SimResult RunSim(const std::vector<std::string>& args);
+
+// A fresh empty folder under the test temp folder.
+std::string MakeTempFolder(const std::string& name);
+// Copies the generated program folder (config.ini, Data, Gfx, Level, Enm, Music) to dest,
+// without the binaries and without log or save files.
+void CopyGameFolder(const std::string& dest);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+// Parses a state dump written with --state.
+Json ReadState(const std::string& path);
