@@ -1,8 +1,498 @@
-// OpenGL 3.3 core render device.
+// OpenGL 3.3 core render device: one shader for all five blend families, quads batched into
+// indexed draws from a streaming vertex buffer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/app.h"
+#include "platform/gl_api.h"
 #include "platform/render.h"
 
 namespace plat {
 
-std::unique_ptr<RenderDevice> CreateGLDevice(bool) { return std::make_unique<RecordingDevice>(); }
+namespace {
+
+// What the shader receives per corner. Factor and family travel with the vertex so that a change
+// of intensity or of family within one blend equation does not end a batch.
+struct GpuVertex {
+  float x, y, z;
+  uint32_t color;  // bytes B, G, R, A in memory: read as GL_BGRA
+  float u, v;
+  uint8_t factor;  // f * 255
+  uint8_t family;  // BlendMode
+  uint8_t pad[2];
+};
+static_assert(sizeof(GpuVertex) == 28);
+
+constexpr int kMaxBatchQuads = 16384;  // 65536 corners: the reach of 16-bit indices
+constexpr GLsizeiptr kStreamBytes = 4 << 20;
+
+// Every family is expressed as colour = src0 + dst * src1 (dual-source blending), so additive,
+// translucent, keyed and opaque share one GL blend state and only subtractive (reverse subtract)
+// differs. Alpha is blended with the same factors the colour uses, as the fixed-function blend
+// did: it matters for the intro layer, which is later drawn by its own alpha.
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aParams;
+uniform vec4 uMap;
+out vec3 vColor;
+out vec2 vUv;
+flat out float vFactor;
+flat out int vFamily;
+void main() {
+  // Depth 0..1000 onto the clip range; pinned inside it so that 1000 is never lost to rounding,
+  // while anything outside 0..1000 stays outside and is clipped.
+  float z = aPos.z / 500.0 - 1.0;
+  if (aPos.z >= 0.0 && aPos.z <= 1000.0) z = clamp(z, -1.0, 1.0);
+  gl_Position = vec4(aPos.x * uMap.x + uMap.z, aPos.y * uMap.y + uMap.w, z, 1.0);
+  vColor = aColor.rgb;
+  vUv = aUv;
+  vFactor = aParams.x;
+  vFamily = int(aParams.y * 255.0 + 0.5);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec3 vColor;
+in vec2 vUv;
+flat in float vFactor;
+flat in int vFamily;
+uniform sampler2D uTex;
+layout(location = 0, index = 0) out vec4 oSrc;
+layout(location = 0, index = 1) out vec4 oDst;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  vec3 c = t.rgb * vColor;
+  float f = vFactor;
+  float a;
+  float keep;
+  if (vFamily <= 1) {          // additive, subtractive: dest +- src * a
+    a = t.a * f + f * (1.0 - f);
+    keep = 1.0;
+  } else if (vFamily == 2) {   // translucent
+    a = t.a * f;
+    keep = 1.0 - a;
+  } else if (vFamily == 3) {   // colour keyed: texels the key cleared (alpha rounds to 0) vanish
+    a = t.a;
+    if (a * 255.0 < 0.5) discard;
+    keep = 1.0 - a;
+  } else {                     // opaque copy
+    oSrc = vec4(c, t.a);
+    oDst = vec4(0.0);
+    return;
+  }
+  oSrc = vec4(c * a, a * a);
+  oDst = vec4(keep);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint s = gl.CreateShader(kind);
+  gl.ShaderSource(s, 1, &source, nullptr);
+  gl.CompileShader(s);
+  GLint ok = 0;
+  gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader compilation failed: ") + log;
+    gl.DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct Target {
+  GLuint fbo = 0, depth = 0;
+  int w = 0, h = 0;
+};
+
+class GLDevice final : public RenderDevice {
+ public:
+  explicit GLDevice(bool batching) : batching_(batching) {}
+  ~GLDevice() override {
+    if (ready_ && SDL_GL_GetCurrentContext()) Shutdown();
+  }
+
+  bool Init(int width, int height, std::string& error) override;
+  void Shutdown() override;
+  int MaxTextureSize() const override { return maxTextureSize_; }
+  TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) override;
+  TextureId CreateRenderTarget(int w, int h, int& realW, int& realH) override;
+  void ReleaseTexture(TextureId id) override;
+  void SetRenderTarget(TextureId target) override;
+  void BeginScene() override;
+  void Clear(uint32_t argb, float depth) override;
+  void DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) override;
+  void EndScene() override { Flush(); }
+  void Present() override;
+  bool ReadPixels(int x, int y, int w, int h, std::vector<uint32_t>& out) override;
+  int Width() const override { return backW_; }
+  int Height() const override { return backH_; }
+  QuadStats Stats() const override { return stats_; }
+  void ResetStats() override { stats_ = {}; }
+
+ private:
+  void Flush();
+  void BindTarget();
+  void RefreshBackBufferSize();
+
+  bool batching_;
+  bool ready_ = false;
+  int maxTextureSize_ = 0;
+  int backW_ = 0, backH_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  GLint mapLoc_ = -1;
+  GLsizeiptr streamPos_ = 0;  // in vertices
+  std::unordered_map<TextureId, Target> targets_;
+  TextureId target_ = 0;
+
+  // The batch being collected and the GL state last set.
+  std::vector<GpuVertex> pending_;
+  GLuint pendingTexture_ = 0;
+  GLenum pendingEquation_ = GL_FUNC_ADD;
+  GLuint boundTexture_ = 0;
+  GLenum equation_ = GL_FUNC_ADD;
+  QuadStats stats_;
+};
+
+bool GLDevice::Init(int width, int height, std::string& error) {
+  if (!SDL_GL_GetCurrentContext()) {
+    error = "no current OpenGL context";
+    return false;
+  }
+  if (!LoadGlApi(error)) return false;
+  GLint major = 0, minor = 0;
+  gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    error = "OpenGL 3.3 needed, the context offers " + std::to_string(major) + "." + std::to_string(minor);
+    return false;
+  }
+  GLint dualSource = 0;
+  gl.GetIntegerv(GL_MAX_DUAL_SOURCE_DRAW_BUFFERS, &dualSource);
+  if (dualSource < 1) {
+    error = "OpenGL context without dual-source blending";
+    return false;
+  }
+
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return false;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    gl.DeleteShader(vs);
+    return false;
+  }
+  program_ = gl.CreateProgram();
+  gl.AttachShader(program_, vs);
+  gl.AttachShader(program_, fs);
+  gl.LinkProgram(program_);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint linked = 0;
+  gl.GetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    gl.GetProgramInfoLog(program_, sizeof log, nullptr, log);
+    error = std::string("shader link failed: ") + log;
+    gl.DeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  gl.UseProgram(program_);
+  gl.Uniform1i(gl.GetUniformLocation(program_, "uTex"), 0);
+  mapLoc_ = gl.GetUniformLocation(program_, "uMap");
+
+  gl.GenVertexArrays(1, &vao_);
+  gl.BindVertexArray(vao_);
+  gl.GenBuffers(1, &vbo_);
+  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+  streamPos_ = 0;
+  const GLsizei stride = sizeof(GpuVertex);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                         reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+  gl.EnableVertexAttribArray(3);
+  gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                         reinterpret_cast<void*>(offsetof(GpuVertex, factor)));
+
+  // Corners 0 1 2 3 of a quad are a strip: triangles 0-1-2 and 1-3-2.
+  std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
+  for (int q = 0; q < kMaxBatchQuads; ++q) {
+    const uint16_t b = static_cast<uint16_t>(q * 4);
+    uint16_t* i = &indices[static_cast<size_t>(q) * 6];
+    i[0] = b;
+    i[1] = b + 1;
+    i[2] = b + 2;
+    i[3] = b + 1;
+    i[4] = b + 3;
+    i[5] = b + 2;
+  }
+  gl.GenBuffers(1, &ibo_);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                indices.data(), GL_STATIC_DRAW);
+
+  gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  gl.ActiveTexture(GL_TEXTURE0);
+  const uint32_t whitePixel = 0xFFFFFFFFu;
+  int rw, rh;
+  white_ = CreateTexture(1, 1, &whitePixel, rw, rh);
+
+  // The fixed state: no culling (GL default), depth less-or-equal with writes, one blend function.
+  gl.Disable(GL_CULL_FACE);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.DepthMask(GL_TRUE);
+  gl.Enable(GL_BLEND);
+  gl.BlendFunc(GL_ONE, GL_SRC1_COLOR);
+  gl.BlendEquation(GL_FUNC_ADD);
+  equation_ = GL_FUNC_ADD;
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+
+  backW_ = width;
+  backH_ = height;
+  target_ = 0;
+  ready_ = true;
+  BindTarget();
+  pending_.reserve(static_cast<size_t>(kMaxBatchQuads) * 4);
+  if (gl.GetError() != GL_NO_ERROR) {
+    error = "OpenGL error while setting up the render state";
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+void GLDevice::Shutdown() {
+  if (!ready_) return;
+  pending_.clear();
+  for (auto& [id, t] : targets_) {
+    gl.DeleteFramebuffers(1, &t.fbo);
+    gl.DeleteRenderbuffers(1, &t.depth);
+  }
+  targets_.clear();
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (white_) gl.DeleteTextures(1, &white_);
+  gl.DeleteBuffers(1, &vbo_);
+  gl.DeleteBuffers(1, &ibo_);
+  gl.DeleteVertexArrays(1, &vao_);
+  gl.UseProgram(0);
+  gl.DeleteProgram(program_);
+  white_ = vbo_ = ibo_ = vao_ = program_ = 0;
+  boundTexture_ = 0;
+  target_ = 0;
+  ready_ = false;
+}
+
+TextureId GLDevice::CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) {
+  realW = realH = 0;
+  if (w < 1 || h < 1 || w > maxTextureSize_ || h > maxTextureSize_) return 0;
+  Flush();
+  std::vector<uint32_t> blank;
+  if (!pixels) {
+    blank.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+    pixels = blank.data();
+  }
+  GLuint id = 0;
+  gl.GenTextures(1, &id);
+  gl.BindTexture(GL_TEXTURE_2D, id);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // ARGB words are B, G, R, A bytes on a little-endian machine: exactly GL_BGRA with the reversed
+  // packed type, on any byte order.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  boundTexture_ = id;
+  if (gl.GetError() != GL_NO_ERROR) {
+    gl.DeleteTextures(1, &id);
+    boundTexture_ = 0;
+    return 0;
+  }
+  realW = w;
+  realH = h;
+  return id;
+}
+
+TextureId GLDevice::CreateRenderTarget(int w, int h, int& realW, int& realH) {
+  TextureId id = CreateTexture(w, h, nullptr, realW, realH);
+  if (!id) return 0;
+  Target t;
+  t.w = w;
+  t.h = h;
+  gl.GenRenderbuffers(1, &t.depth);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  gl.GenFramebuffers(1, &t.fbo);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  targets_[id] = t;
+  BindTarget();
+  if (!complete) {
+    ReleaseTexture(id);
+    realW = realH = 0;
+    return 0;
+  }
+  return id;
+}
+
+void GLDevice::ReleaseTexture(TextureId id) {
+  if (!ready_ || id == 0 || id == white_) return;
+  Flush();
+  auto it = targets_.find(id);
+  if (it != targets_.end()) {
+    gl.DeleteFramebuffers(1, &it->second.fbo);
+    gl.DeleteRenderbuffers(1, &it->second.depth);
+    targets_.erase(it);
+    if (target_ == id) {
+      target_ = 0;
+      BindTarget();
+    }
+  }
+  GLuint name = id;
+  gl.DeleteTextures(1, &name);
+  if (boundTexture_ == id) boundTexture_ = 0;
+}
+
+void GLDevice::RefreshBackBufferSize() {
+  int w = 0, h = 0;
+  DrawableSize(w, h);
+  if (w > 0 && h > 0) {
+    backW_ = w;
+    backH_ = h;
+  }
+}
+
+// Binds the current target and maps the 1024 x 768 virtual screen onto all of it. A render
+// target is drawn upside down so that its first texture row is the top of the picture, as for
+// textures made from images.
+void GLDevice::BindTarget() {
+  auto it = target_ ? targets_.find(target_) : targets_.end();
+  if (it == targets_.end()) {
+    target_ = 0;
+    RefreshBackBufferSize();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, backW_, backH_);
+    gl.Uniform4f(mapLoc_, 2.0f / 1024.0f, -2.0f / 768.0f, -1.0f, 1.0f);
+  } else {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+    gl.Viewport(0, 0, it->second.w, it->second.h);
+    gl.Uniform4f(mapLoc_, 2.0f / 1024.0f, 2.0f / 768.0f, -1.0f, -1.0f);
+  }
+}
+
+void GLDevice::SetRenderTarget(TextureId target) {
+  if (!ready_) return;
+  Flush();
+  target_ = target;
+  BindTarget();
+}
+
+void GLDevice::BeginScene() {
+  if (!ready_) return;
+  // The window may have changed size (full screen switch): the viewport follows the drawable.
+  if (target_ == 0) BindTarget();
+}
+
+void GLDevice::Clear(uint32_t argb, float depth) {
+  if (!ready_) return;
+  Flush();
+  gl.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                (argb >> 24) / 255.0f);
+  gl.ClearDepth(depth);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) {
+  if (!ready_) return;
+  ++stats_.quads;
+  const GLuint tex = texture ? texture : white_;
+  const GLenum equation = mode == BlendMode::Subtractive ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD;
+  if (!pending_.empty() &&
+      (tex != pendingTexture_ || equation != pendingEquation_ || pending_.size() >= kMaxBatchQuads * 4u)) {
+    Flush();
+  }
+  pendingTexture_ = tex;
+  pendingEquation_ = equation;
+  const float f = std::clamp(factor, 0.0f, 1.0f);
+  const uint8_t f8 = static_cast<uint8_t>(f * 255.0f + 0.5f);
+  for (int i = 0; i < 4; ++i) {
+    pending_.push_back(
+        {v[i].x, v[i].y, v[i].z, v[i].color, v[i].u, v[i].v, f8, static_cast<uint8_t>(mode), {0, 0}});
+  }
+  if (!batching_) Flush();
+}
+
+void GLDevice::Flush() {
+  if (pending_.empty()) return;
+  if (boundTexture_ != pendingTexture_) {
+    gl.BindTexture(GL_TEXTURE_2D, pendingTexture_);
+    boundTexture_ = pendingTexture_;
+  }
+  if (equation_ != pendingEquation_) {
+    gl.BlendEquation(pendingEquation_);
+    equation_ = pendingEquation_;
+  }
+  const GLsizeiptr count = static_cast<GLsizeiptr>(pending_.size());
+  const GLsizeiptr capacity = kStreamBytes / static_cast<GLsizeiptr>(sizeof(GpuVertex));
+  if (streamPos_ + count > capacity) {
+    // Orphan the buffer: the driver keeps the old storage for draws still in flight.
+    gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    streamPos_ = 0;
+  }
+  gl.BufferSubData(GL_ARRAY_BUFFER, streamPos_ * static_cast<GLsizeiptr>(sizeof(GpuVertex)),
+                   count * static_cast<GLsizeiptr>(sizeof(GpuVertex)), pending_.data());
+  gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLint>(streamPos_));
+  streamPos_ += count;
+  ++stats_.drawCalls;
+  pending_.clear();
+}
+
+void GLDevice::Present() {
+  if (!ready_) return;
+  Flush();
+  SwapMainWindow();
+}
+
+bool GLDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint32_t>& out) {
+  if (!ready_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > backW_ || y + h > backH_) return false;
+  Flush();
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  GLint drawn = 0;
+  gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &drawn);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl.ReadPixels(x, backH_ - y - h, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  // GL rows run bottom-up; the back buffer has no alpha of its own that anyone sees.
+  for (int r = 0; r < h / 2; ++r) {
+    std::swap_ranges(out.begin() + static_cast<ptrdiff_t>(r) * w,
+                     out.begin() + static_cast<ptrdiff_t>(r + 1) * w,
+                     out.begin() + static_cast<ptrdiff_t>(h - 1 - r) * w);
+  }
+  for (uint32_t& p : out) p |= 0xFF000000u;
+  return gl.GetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateGLDevice(bool batching) {
+  return std::make_unique<GLDevice>(batching);
+}
 
 }  // namespace plat
