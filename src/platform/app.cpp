@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -222,6 +223,52 @@ void CursorVirtual(int32_t& x, int32_t& y) {
   if (h <= 0) h = 1;
   x = static_cast<int32_t>(std::nearbyint(static_cast<double>(mx) / w * 1024.0));
   y = static_cast<int32_t>(std::nearbyint(static_cast<double>(my) / h * 768.0));
+}
+
+namespace {
+SDL_Window* splash = nullptr;
+
+// The emblem is drawn rather than stored: a dark hull plate with an ember ring and two wing
+// stripes, in the game's blue and orange.
+void PaintSplash(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      double fx = (x - s->w / 2.0) / (s->h / 2.0), fy = (y - s->h / 2.0) / (s->h / 2.0);
+      double r = std::sqrt(fx * fx + fy * fy);
+      double ring = std::exp(-std::pow((r - 0.62) / 0.09, 2.0));
+      double stripe = (std::fabs(fy) < 0.12 && std::fabs(fx) > 0.8 && std::fabs(fx) < 1.9) ? 0.8 : 0.0;
+      double base = 0.10 + 0.10 * (1.0 - y / static_cast<double>(s->h));
+      int red = static_cast<int>(255 * std::min(1.0, base * 0.4 + ring * 1.0 + stripe * 0.4));
+      int green = static_cast<int>(255 * std::min(1.0, base * 0.8 + ring * 0.55 + stripe * 0.8));
+      int blue = static_cast<int>(255 * std::min(1.0, base * 1.6 + ring * 0.15 + stripe * 1.0));
+      row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue));
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+}  // namespace
+
+void ShowSplash(bool show) {
+  if (!sdlStarted) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) return;
+  if (!show) {
+    if (splash) SDL_DestroyWindow(splash);
+    splash = nullptr;
+    return;
+  }
+  if (splash) return;
+  splash = SDL_CreateWindow("Skorvane:Kalvendrith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 104, 50,
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+  if (!splash) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(splash);
+  if (surface) {
+    PaintSplash(surface);
+    SDL_UpdateWindowSurface(splash);
+  }
+  SDL_PumpEvents();
 }
 
 void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

@@ -43,4 +43,7 @@ void ShowCursor(bool show);
 
 void ShowMessage(const std::string& title, const std::string& text);
 
+// The small borderless start-up window (104 x 50) with the game's emblem, centred on the screen.
+void ShowSplash(bool show);
+
 }  // namespace plat

@@ -56,6 +56,7 @@ void Steps() {
   // 1-3
   TimerInit();
   plat::ShowMainWindow(false);
+  plat::ShowSplash(true);
   startTick = plat::CurrentClock().TickMs();
   if (!fixedRandomSeed) SeedRandom(static_cast<uint32_t>(plat::RealClock().Counter()));
 
@@ -184,6 +185,7 @@ void Steps() {
   LogWrite("Skorvane:Kalvendrith wurde gestartet :) :) :)");
   LogTime();
   plat::ShowMainWindow(true);
+  plat::ShowSplash(false);
   startupEnd = StartupEnd::Normal;
   startupSucceeded = true;
 }
@@ -207,6 +209,7 @@ void RunStartup() {
     LogWrite(startupError);
     ShowMessage(startupError);
   }
+  plat::ShowSplash(false);
 }
 
 bool DeleteFolder(const std::string& path) {
