@@ -1,7 +1,21 @@
 // Player ships: ship types and light files, both players' state and their per-frame update.
 #include "gameplay/players.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "audio/audio.h"
+#include "effects/geometry.h"
+#include "effects/particles.h"
+#include "effects/shots.h"
+#include "gameplay/levelrun.h"
+#include "graphics/display.h"
 #include "graphics/textures.h"
+#include "input/input.h"
+#include "platform/clock.h"
+#include "shell/frameloop.h"
+#include "shell/numeric.h"
 #include "shell/paths.h"
 
 tplayership shipTypes[2];
