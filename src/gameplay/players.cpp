@@ -21,6 +21,7 @@
 tplayership shipTypes[2];
 tplayer playerStates[2];
 int32_t lastPlayer = 0;
+tinputquery playerInput = InputDown;
 
 void InitPlayers() {
   for (tplayer& p : playerStates) {

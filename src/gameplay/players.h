@@ -53,6 +53,10 @@ extern int32_t lastPlayer;
 constexpr double ShipSpeed = 4.0;
 constexpr int32_t maxWeaponLevel = 5;
 
+// How the ships ask for their bound actions: InputDown(device, code). Tests hold keys through it.
+using tinputquery = bool (*)(int32_t device, int32_t code);
+extern tinputquery playerInput;
+
 // Start-up reset of both players, before their settings are read.
 void InitPlayers();
 // Fills shipTypes after the textures are loaded; false (with a reason) on a bad light file.
