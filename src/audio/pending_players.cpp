@@ -1,4 +1,0 @@
-// Stand-in until the audio unit lands.
-#include "audio/audio.h"
-
-void PlaySample(int32_t, int32_t, int32_t) {}
