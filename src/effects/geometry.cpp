@@ -1,4 +1,64 @@
-// Geometry helpers.
+// Geometry helpers: the sine table and its degree lookups, directions, the circle test.
 #include "effects/geometry.h"
 
-void BuildSineTable() {}
+#include <algorithm>
+#include <cmath>
+
+#include "shell/numeric.h"
+
+double SineTable[1080];
+
+namespace {
+constexpr long double kPiL = 3.141592653589793238462643383279502884L;
+constexpr double kPi = 3.14159265358979323846;
+
+// Whole degree 0..359 of an angle already made non-negative.
+int32_t DegreeIndex(double a) {
+  // Whole turns come off first so huge angles stay inside int32; 360 is even, so the
+  // halves-to-even rounding of the remainder matches that of the whole angle.
+  return RoundHalfEven(std::fmod(a, 360.0)) % 360;
+}
+
+// The lookups add whole turns until the angle is non-negative; far-off angles jump there.
+double Unwind(double a, double below) {
+  if (a < below - 3600.0) a = below + std::fmod(a - below, 360.0);
+  while (a < below) a += 360.0;
+  return a;
+}
+
+int32_t Wrap(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+}  // namespace
+
+void BuildSineTable() {
+  for (int i = 0; i < 1080; ++i) SineTable[i] = static_cast<double>(std::sin((i / 3.0L) * kPiL / 180.0L));
+}
+
+double SinDeg(double angle) {
+  if (!std::isfinite(angle)) return 0.0;
+  double a = Unwind(angle, 0.0);
+  return SineTable[3 * DegreeIndex(a)];
+}
+
+double CosDeg(double angle) {
+  if (!std::isfinite(angle)) return 1.0;
+  double a = Unwind(angle, 90.0);
+  return -SineTable[3 * DegreeIndex(a - 90.0)];
+}
+
+double AngleTo(double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1, dy = y2 - y1;
+  double n = std::sqrt(dx * dx + dy * dy);
+  if (!(n > 0.0) || !std::isfinite(n)) return 0.0;
+  double ux = std::clamp(dx / n, -1.0, 1.0), uy = dy / n;
+  double a = std::asin(ux) * 180.0 / kPi * 400.0 / 360.0;
+  return uy > 0 ? 200.0 + a : -a;
+}
+
+bool CircleHit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r) {
+  // Wraps like the 32-bit registers it was written for; only far-off points wrap.
+  int32_t dx = Wrap(int64_t{x1} - x2), dy = Wrap(int64_t{y1} - y2);
+  int32_t sum = Wrap(int64_t{Wrap(int64_t{dx} * dx)} + Wrap(int64_t{dy} * dy));
+  return sum < Wrap(int64_t{r} * r);
+}

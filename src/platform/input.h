@@ -24,6 +24,11 @@ class InputSource {
 
 // SDL keyboard state and joysticks.
 InputSource& SdlInput();
+// DirectInput key code (extended keys + 128) of an SDL scancode by key position; 0 for none.
+int DikFromSdlScancode(int scancode);
+// SDL opens its controllers on the first JoystickCount and keeps that list; this closes them, and
+// the next JoystickCount enumerates afresh.
+void CloseSdlJoysticks();
 
 // The harness's source: the script sets keys and joysticks directly.
 class ScriptedInput : public InputSource {
