@@ -35,6 +35,12 @@ void BuildSineTable() {
   for (int i = 0; i < 1080; ++i) SineTable[i] = static_cast<double>(std::sin((i / 3.0L) * kPiL / 180.0L));
 }
 
+namespace {
+// The start-up builds the table again at its place; filling it at load as well keeps a lookup
+// made before that (a unit test, a tool) from reading zeros.
+const bool sineTableAtLoad = (BuildSineTable(), true);
+}  // namespace
+
 double SinDeg(double angle) {
   if (!std::isfinite(angle)) return 0.0;
   double a = Unwind(angle, 0.0);
