@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "shell/config.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "support/sim_runner.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -59,13 +61,13 @@ std::string BmpBytes(int w, int h, const std::vector<uint32_t>& argb) {
   return b;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+void WriteBytes(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
 void WriteBmp(const std::string& path, int w, int h, const std::vector<uint32_t>& argb) {
-  WriteFile(path, BmpBytes(w, h, argb));
+  WriteBytes(path, BmpBytes(w, h, argb));
 }
 
 // A strip whose frame i is filled with the colour 0xFF000000 | (i + 1) * 0x101010.
@@ -284,15 +286,15 @@ TEST_F(TexturesTest, JpegDecodes) {
 
 TEST_F(TexturesTest, BadFilesFailWithTheirLogLine) {
   std::string bmp = BmpBytes(20, 4, Strip(20, 4, 2));
-  WriteFile(dir + "text.bmp", "this is no picture at all");
-  WriteFile(dir + "short.bmp", bmp.substr(0, bmp.size() - 7));
-  WriteFile(dir + "header.bmp", bmp.substr(0, 20));
-  WriteFile(dir + "empty.jpg", "");
-  WriteFile(dir + "good.bmp", bmp);
+  WriteBytes(dir + "text.bmp", "this is no picture at all");
+  WriteBytes(dir + "short.bmp", bmp.substr(0, bmp.size() - 7));
+  WriteBytes(dir + "header.bmp", bmp.substr(0, 20));
+  WriteBytes(dir + "empty.jpg", "");
+  WriteBytes(dir + "good.bmp", bmp);
   WriteJpeg(dir + "full.jpg", 32, 32, 0xFF808080u);
   std::string jpg = ReadAll(dir + "full.jpg");
-  WriteFile(dir + "short.jpg", jpg.substr(0, jpg.size() * 2 / 3));
-  WriteFile(dir + "noeoi.jpg", jpg.substr(0, jpg.size() - 2));
+  WriteBytes(dir + "short.jpg", jpg.substr(0, jpg.size() * 2 / 3));
+  WriteBytes(dir + "noeoi.jpg", jpg.substr(0, jpg.size() - 2));
   const std::string decode = "Textur konnte nicht geladen werden: Unknown Error";
   const std::string invalid =
       "Textur konnte nicht geladen werden: An invalid parameter was passed to the returning function";
@@ -391,22 +393,26 @@ const std::vector<std::pair<std::string, int>> kFixedFiles = {
     {"Data/decal.jpg", 1},
 };
 
+void WriteTextureFiles(const std::string& dir) {
+  for (const auto& [file, frames] : kFixedFiles) {
+    if (file.empty()) continue;
+    if (file.ends_with(".jpg"))
+      WriteJpeg(dir + file, frames * 8, 8, 0xFF404040u);
+    else
+      WriteBmp(dir + file, frames * 2, 2, Strip(frames * 2, 2, frames));
+  }
+  WriteBmp(dir + "Gfx/enemy1.bmp", 16, 4, Strip(16, 4, 4));
+  WriteBmp(dir + "Gfx/Boss.bmp", 10, 5, Strip(10, 5, 1));
+}
+
 class LoadAllTest : public TexturesTest {
  protected:
   void SetUp() override {
     TexturesTest::SetUp();
     dataFolder = dir;
-    for (const auto& [file, frames] : kFixedFiles) {
-      if (file.empty()) continue;
-      if (file.ends_with(".jpg"))
-        WriteJpeg(dir + file, frames * 8, 8, 0xFF404040u);
-      else
-        WriteBmp(dir + file, frames * 2, 2, Strip(frames * 2, 2, frames));
-    }
-    WriteBmp(dir + "Gfx/enemy1.bmp", 16, 4, Strip(16, 4, 4));
-    WriteBmp(dir + "Gfx/Boss.bmp", 10, 5, Strip(10, 5, 1));
+    WriteTextureFiles(dir);
   }
-  void WriteGfx(const std::string& body) { WriteFile(dir + "Level/Bitmaps.gfx", "[Gfx]\r\n" + body); }
+  void WriteGfx(const std::string& body) { WriteBytes(dir + "Level/Bitmaps.gfx", "[Gfx]\r\n" + body); }
 };
 
 TEST_F(LoadAllTest, LevelBitmapsThenFixedTexturesWithEmptyEntries25And44) {
@@ -472,8 +478,48 @@ TEST_F(LoadAllTest, AFailedLoadStopsAtOnce) {
     size_t loaded = 0;
     for (const std::string& l : lines) loaded += l.ends_with(" geladen.") ? 1 : 0;
     EXPECT_EQ(loaded, c.loaded);
-    if (!c.removeFile.empty()) WriteFile(dir + c.removeFile, saved);
+    if (!c.removeFile.empty()) WriteBytes(dir + c.removeFile, saved);
   }
+}
+
+std::vector<std::string> LogLinesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadAll(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TexturesStartUp, LoadedAfterTheDisplayAndAFailureStopsTheStartUp) {
+  std::string dir = MakeTempFolder("simtex");
+  WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n");
+  WriteFile(dir + "Data/cred.crd", "");
+  WriteFile(dir + "Data/end.end", "");
+  WriteFile(dir + "Level/levels.txt", "");
+  WriteFile(dir + "Level/Bitmaps.gfx", "[Gfx]\r\n0Bmp=enemy1.bmp\r\n0Cnt=4\r\n");
+  WriteTextureFiles(dir);
+  RunSim({"--program-folder", dir, "--null-device"});
+  std::vector<std::string> lines = LogLinesOf(dir + "skorvane.log");
+  auto start = std::find(lines.begin(), lines.end(), "Lade Texturen...");
+  ASSERT_NE(start, lines.end());
+  EXPECT_EQ(*(start - 3), "DirectX initialisiert.");
+  ASSERT_GE(lines.end() - start, 52);
+  EXPECT_EQ(start[1], "Textur " + dir + "Gfx/enemy1.bmp geladen.");
+  for (size_t k = 0, line = 2; k < kFixedFiles.size(); ++k) {
+    if (kFixedFiles[k].first.empty()) continue;
+    EXPECT_EQ(start[line++], "Textur " + dir + kFixedFiles[k].first + " geladen.");
+  }
+
+  std::filesystem::remove(dir + "Data/glow.jpg");
+  SimResult r = RunSim({"--program-folder", dir, "--null-device"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_NE(r.stderrText.find("Textur"), std::string::npos) << r.stderrText;
+  lines = LogLinesOf(dir + "skorvane.log");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Textur nicht gefunden: " + dir + "Data/glow.jpg");
 }
 
 TEST(ImageDecode, RejectsWhatIsNotAnImage) {
