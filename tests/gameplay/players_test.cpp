@@ -186,7 +186,8 @@ TEST_F(Players, WeaponChangeCyclesUpToMaxWeapon) {
     }
     Release(testkeys::change);
     // One change every 5 time units (the cooldown drops before the test in the next frame).
-    if (maxWeapon == 0) EXPECT_EQ(seen, std::vector<int>(20, 0));
+    if (maxWeapon == 0)
+      EXPECT_EQ(seen, std::vector<int>(20, 0));
     else
       EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}));
   }

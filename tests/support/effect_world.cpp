@@ -6,8 +6,8 @@
 #include "effects/particles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "input/input.h"
 #include "graphics/textures.h"
+#include "input/input.h"
 #include "shell/config.h"
 #include "shell/frameloop.h"
 #include "shell/numeric.h"
@@ -18,7 +18,9 @@ std::set<int> EffectWorld::held;
 
 namespace {
 
-bool HeldQuery(int32_t device, int32_t code) { return device == 0 && EffectWorld::held.count(code) != 0; }
+bool HeldQuery(int32_t device, int32_t code) {
+  return device == 0 && EffectWorld::held.count(code) != 0;
+}
 
 // 42 light pairs, then one engine point per bank frame (21 points).
 void WriteLightFile(const std::string& path, int width) {
@@ -39,8 +41,8 @@ void WriteLightFile(const std::string& path, int width) {
 void EffectWorld::SetUp() {
   textureTable.assign(60, texture{});
   FixedTextureBase = 0;
-  const std::pair<int, int> frames[] = {{10, 21}, {12, 18}, {15, 3}, {16, 3}, {19, 20}, {20, 20},
-                                        {21, 20}, {45, 21}, {47, 20}, {49, 6}};
+  const std::pair<int, int> frames[] = {{10, 21}, {12, 18}, {15, 3},  {16, 3},  {19, 20},
+                                        {20, 20}, {21, 20}, {45, 21}, {47, 20}, {49, 6}};
   for (texture& t : textureTable) t.frameCount = 1;
   for (const auto& [k, n] : frames) textureTable[static_cast<size_t>(k)].frameCount = n;
 

@@ -30,7 +30,6 @@ class EffectWorld : public ::testing::Test {
   static std::set<int> held;
 
  protected:
-
   // Draws recorded since SetUp (or the last ClearDraws).
   std::vector<DrawSpriteCall> draws;
   void ClearDraws() { draws.clear(); }
