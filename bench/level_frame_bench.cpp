@@ -1,0 +1,157 @@
+// Frame cost of a running fight on the real OpenGL device (offscreen, 1024 x 768): the busiest
+// level of the generated catalogue, a pilot holding fire and weaving, 300 measured frames after a
+// warm-up. Counters: median and worst frame time, sprites and draw calls per frame.
+//
+// One variant per process (the start-up and shutdown run once):
+//   level_frame_bench --benchmark_filter='Fight/0'   every effect on, PartDens 1
+//   level_frame_bench --benchmark_filter='Fight/1'   the same without lens flare chains
+//   level_frame_bench --benchmark_filter='Fight/2'   every effect on, PartDens 3
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gameplay/levelfiles.h"
+#include "graphics/display.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "shell/frameloop.h"
+#include "shell/ini.h"
+#include "shell/numeric.h"
+#include "shell/paths.h"
+#include "shell/startup.h"
+#include "sim/level_start.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWarmUp = 150;
+constexpr int kMeasured = 300;
+
+std::string PrepareFolder(int variant) {
+  fs::path src(SKORVANE_BENCH_GAME_DIR);
+  fs::path dst = fs::temp_directory_path() / ("skorvane_bench_" + std::to_string(variant));
+  fs::remove_all(dst);
+  fs::create_directories(dst);
+  for (const auto& e : fs::directory_iterator(src)) {
+    std::string name = e.path().filename().string();
+    if (name == "skorvane" || name == "skorvane-sim" || name == "skorvane.log" || name == "scores.ini" ||
+        name == "Game.sav")
+      continue;
+    fs::copy(e.path(), dst / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  IniFile ini;
+  ini.Load((dst / "config.ini").string());
+  ini.WriteInteger("Graphics", "resX", 1024);
+  ini.WriteInteger("Graphics", "resY", 768);
+  ini.WriteInteger("Graphics", "windowed", 1);
+  for (const char* k : {"alphastars", "lflares", "sflares", "sparks", "swaves", "glows"}) {
+    ini.WriteInteger("Options", k, 1);
+  }
+  if (variant == 1) ini.WriteInteger("Options", "lflares", 0);
+  ini.WriteInteger("Options", "PartDens", variant == 2 ? 3 : 1);
+  ini.WriteInteger("Options", "music", 0);
+  ini.WriteInteger("Options", "sound", 0);
+  ini.WriteInteger("Options", "playercnt", 0);
+  ini.Save((dst / "config.ini").string());
+  return dst.string() + "/";
+}
+
+// The catalogue entry with the most scheduled enemies.
+int BusiestLevel(const std::string& folder) {
+  int best = 0, bestCount = -1;
+  for (size_t i = 0; i < levelFiles.size(); ++i) {
+    std::string path = ResolvePath(folder + "Level/" + levelFiles[i]);
+    IniFile ini;
+    ini.Load(path);
+    int n = 0;
+    while (ini.ReadInteger("Enemies", std::to_string(n) + "t", -1) != -1) ++n;
+    if (n > bestCount) {
+      bestCount = n;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+void Fight(benchmark::State& state) {
+  const int variant = static_cast<int>(state.range(0));
+  const std::string folder = PrepareFolder(variant);
+  IniFile config;
+  config.Load(folder + "config.ini");
+  const int fire = config.ReadInteger("players", "0shoot1K", 57);
+  const int left = config.ReadInteger("players", "0leftK", 203);
+  const int right = config.ReadInteger("players", "0rightK", 205);
+  const int rocket = config.ReadInteger("players", "0shoot2K", 56);
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  plat::FixedClock clock;
+  plat::SetClock(&clock);
+  plat::ScriptedInput input;
+  plat::SetInput(&input);
+  SeedRandom(1);
+  fixedRandomSeed = true;
+  programFolderOverride = folder;
+  mouseSource = MouseSource::Fixed;
+  displayKind = DisplayKind::OpenGL;
+  std::string error;
+  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 640, 480, true, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  GameOnIdle();
+  if (startupEnd != StartupEnd::Normal) {
+    state.SkipWithError(("start-up stopped: " + startupError).c_str());
+    return;
+  }
+  const int level = BusiestLevel(folder);
+  if (!SimStartLevel(level, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+
+  std::vector<double> ms;
+  double sprites = 0, calls = 0;
+  for (auto _ : state) {
+    for (int f = 0; f < kWarmUp + kMeasured; ++f) {
+      // Fire all the time, weave left and right every 40 frames, a rocket now and then.
+      input.keys[fire] = 0x80;
+      input.keys[left] = (f / 40) % 2 == 0 ? 0x80 : 0;
+      input.keys[right] = (f / 40) % 2 == 1 ? 0x80 : 0;
+      input.keys[rocket] = f % 60 == 0 ? 0x80 : 0;
+      clock.Advance(1.0);
+      if (renderDevice) renderDevice->ResetStats();
+      auto t0 = std::chrono::steady_clock::now();
+      GameOnIdle();
+      auto t1 = std::chrono::steady_clock::now();
+      if (f < kWarmUp) continue;
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      if (renderDevice) {
+        plat::QuadStats s = renderDevice->Stats();
+        sprites += static_cast<double>(s.quads);
+        calls += static_cast<double>(s.drawCalls);
+      }
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["level"] = level;
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
+  state.counters["sprites_per_frame"] = ms.empty() ? 0 : sprites / static_cast<double>(ms.size());
+  state.counters["drawcalls_per_frame"] = ms.empty() ? 0 : calls / static_cast<double>(ms.size());
+  Shutdown();
+  plat::AppQuit();
+  plat::SetInput(nullptr);
+  plat::SetClock(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(Fight)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
