@@ -253,4 +253,72 @@ TEST_F(HudTest, FlyOffPausesWhileMessagesShow) {
   EXPECT_EQ(playerStates[0].posY, 600 - 24);
 }
 
+TEST_F(HudTest, KillPercentageCentredAtTheBottom) {
+  level.killLimit = 0.5;
+  level.enemyTotal = 20;
+  level.enemies.assign(5, tenemy{});
+  DrawCapture cap;
+  DrawHud();
+  std::vector<DrawSpriteCall> text;
+  for (const auto& s : cap.OfTexture(Tex(8))) {
+    if (s.y == 748) text.push_back(s);
+  }
+  // "Prozent zerstoert: 75": 21 characters centred on 512, the two spaces draw nothing.
+  ASSERT_EQ(text.size(), 19u);
+  EXPECT_EQ(text[0].x, 302);
+  EXPECT_EQ(text[18].x, 302 + 20 * 20);
+  EXPECT_EQ(text[0].color, ColorRGB(102, 204, 255));
+  EXPECT_EQ(text[0].intensity, 200);
+  EXPECT_EQ(text[0].depth, 10);
+  EXPECT_EQ(text[0].width, 20);
+}
+
+TEST_F(HudTest, MessageLinesCentredBelowEachOther) {
+  messageLines = {"ab", "cdef"};
+  msgOffset = 6.5;  // rounds to 6 ... after this frame's draw it shrinks
+  msgTypeTimer = 5;
+  DrawCapture cap;
+  DrawMessages();
+  auto glyphs = cap.OfTexture(Tex(8));
+  ASSERT_EQ(glyphs.size(), 6u);
+  EXPECT_EQ(glyphs[0].x, 492);
+  EXPECT_EQ(glyphs[0].y, 26);
+  EXPECT_EQ(glyphs[2].x, 472);
+  EXPECT_EQ(glyphs[2].y, 46);
+  EXPECT_EQ(msgOffset, 4.5);
+}
+
+TEST_F(HudTest, ScoresLeftAndRightAligned) {
+  lastPlayer = 1;
+  playerStates[0].scoreShown = 1234.5;  // rounds to 1234
+  playerStates[1].scoreShown = 99.5;    // rounds to 100
+  playerStates[1].colour = ColorRGB(1, 2, 3);
+  DrawCapture cap;
+  DrawHud();
+  std::vector<DrawSpriteCall> score;
+  for (const auto& s : cap.OfTexture(Tex(8))) {
+    if (s.y == 24) score.push_back(s);
+  }
+  ASSERT_EQ(score.size(), 7u);
+  EXPECT_EQ(score[0].x, 0);
+  EXPECT_EQ(score[3].x, 60);
+  EXPECT_EQ(score[4].x, 964);
+  EXPECT_EQ(score[6].x, 1004);
+  EXPECT_EQ(score[6].color, ColorRGB(1, 2, 3));
+}
+
+TEST_F(HudTest, KillPercentageHiddenWithoutKillLimitOrEnemies) {
+  struct Case {
+    double killLimit;
+    int32_t total;
+  } cases[] = {{0, 20}, {0.5, 0}};
+  for (const Case& c : cases) {
+    level.killLimit = c.killLimit;
+    level.enemyTotal = c.total;
+    DrawCapture cap;
+    DrawHud();
+    for (const auto& s : cap.calls) EXPECT_NE(s.y, 748) << c.killLimit << " " << c.total;
+  }
+}
+
 }  // namespace
