@@ -1,5 +1,6 @@
 // Samples and music.
 #pragma once
+#include <cstdint>
 
 bool InitAudio();
 void ReleaseAudio();
@@ -13,3 +14,5 @@ extern uint8_t randomMusic;
 void PlaySample(int32_t index, int32_t pan, int32_t volume);
 void PlayMusic(int32_t index);
 void StopMusic();
+// The entry is playing now.
+bool MusicPlaying(int32_t index);

@@ -68,6 +68,8 @@ struct tenemytype {
 // Counts and lists of an enemy file are taken as written up to this; beyond it a bad file would
 // only burn memory and frames.
 constexpr int32_t enemyFileLimit = 10000;
+// Random spreads and scatters are held to this so that 2r + 1 stays an int32.
+constexpr int32_t enemySpreadLimit = 100000000;
 
 // Reads one enemy file (a missing file gives every default) and appends the type to
 // level.enemyTypes.

@@ -1,7 +1,21 @@
-// --level K.
+// --level K: the level runs from frame 1, as if its briefing had just been dismissed.
 #include "sim/level_start.h"
 
-bool SimStartLevel(int, std::string& error) {
-  error = "levels are not available yet";
-  return false;
+#include "frontend/frontend.h"
+#include "gameplay/game.h"
+#include "gameplay/levelfiles.h"
+#include "gameplay/players.h"
+
+bool SimStartLevel(int k, std::string& error) {
+  if (k < 0 || k >= static_cast<int>(levelFiles.size())) {
+    error = "level " + std::to_string(k) + " is not in the catalogue (" + std::to_string(levelFiles.size()) +
+            " levels)";
+    return false;
+  }
+  introActive = false;
+  levelIndex = k;
+  ResetScores();
+  LoadLevel();
+  StartLevel();
+  return true;
 }
