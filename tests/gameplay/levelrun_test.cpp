@@ -1,0 +1,262 @@
+#include "gameplay/levelrun.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "shell/ini.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+// Player 0's ship after the level start (both ships stand still without input).
+constexpr double kShipX = 230, kShipY = 600;
+
+struct Mover {
+  std::string name;
+  std::vector<std::string> move;  // [Move] lines
+  double x, y;                    // level file position
+  int frames;                     // frames compared
+};
+
+// One frame of the movement formulas, as the enemy pass applies them to a live enemy on screen.
+void Step(int patt, double moveX, double moveY, double mx1, double my1, double height, double levelPos,
+          double scroll, double startX, double startY, double& x, double& y) {
+  double div = moveX == 0 ? 1 : moveX;
+  switch (patt) {
+    case 0:
+      x += moveX;
+      y -= moveY;
+      break;
+    case 1:
+      x = startX - std::sin((y - levelPos) / div) * moveY;
+      y -= my1;
+      break;
+    case 2:
+      x = startX - std::sin((y + levelPos) / div) * moveY;
+      if (768 - y + levelPos - height / 2 < mx1) y = y + scroll - my1;
+      else y += scroll;
+      break;
+    case 3:
+      x -= mx1;
+      y = startY - std::sin((x - levelPos) / div) * moveY;
+      break;
+    case 4: {
+      x += x < kShipX ? (kShipX - x) / div + moveY : (kShipX - x) / div - moveY;
+      double s = 768 - y + levelPos;
+      y -= s < kShipY ? (kShipY - s) / div + moveY : (kShipY - s) / div - moveY;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+double Num(const std::vector<std::string>& lines, const std::string& key, double def) {
+  IniFile ini;
+  std::vector<std::string> all = {"[Move]"};
+  all.insert(all.end(), lines.begin(), lines.end());
+  ini.LoadFromText(Ini(all));
+  return ini.ReadFloat("Move", key, def);
+}
+
+}  // namespace
+
+TEST(LevelRun, MovementPatternsFollowTheirFormulasFrameByFrame) {
+  const std::vector<Mover> movers = {
+      {"straight", {"Patt=0", "Mx=1.5", "My=0.5"}, 600, -100, 100},
+      {"weave", {"Patt=1", "Mx=40", "My=30", "My1=1"}, 700, -200, 100},
+      {"hold", {"Patt=2", "Mx=40", "My=20", "Mx1=100", "My1=2"}, 800, 30, 100},
+      {"sideways", {"Patt=3", "Mx=50", "My=25", "Mx1=2"}, 900, -300, 100},
+      {"still", {"Patt=7", "Mx=5", "My=5"}, 500, -400, 100},
+      {"no wavelength", {"Patt=1", "Mx=0", "My=10", "My1=1"}, 650, -150, 100},
+      {"homing", {"Patt=4", "Mx=20", "My=0.5"}, 1000, -100, 30},
+  };
+  LevelFixture fx("patterns");
+  const double scroll = 2;
+  std::vector<std::string> level = {"[General]", "Speed=2", "Length=100000", "[EnemyCFG]"};
+  std::vector<std::string> schedule = {"[Enemies]"};
+  for (size_t i = 0; i < movers.size(); ++i) {
+    std::string n = std::to_string(i);
+    std::vector<std::string> enm = {"[Gen]", "Width=30", "Height=30", "AnimRate=0", "[Move]"};
+    enm.insert(enm.end(), movers[i].move.begin(), movers[i].move.end());
+    fx.EnemyFile("m" + n + ".enm", Ini(enm));
+    level.push_back(n + "=m" + n + ".enm");
+    schedule.push_back(n + "t=" + n);
+    schedule.push_back(n + "x=" + std::to_string(movers[i].x));
+    schedule.push_back(n + "y=" + std::to_string(movers[i].y));
+  }
+  level.insert(level.end(), schedule.begin(), schedule.end());
+  fx.LevelFile("patterns.lvl", Ini(level));
+  fx.Catalogue({"patterns.lvl"});
+  std::vector<int> frames;
+  for (int f = 1; f <= 100; f += (f < 10 ? 1 : 7)) frames.push_back(f);
+  frames.push_back(100);
+  std::map<int, Json> states = fx.Run(0, frames);
+  ASSERT_FALSE(states.empty());
+
+  for (size_t i = 0; i < movers.size(); ++i) {
+    const Mover& m = movers[i];
+    double moveX = Num(m.move, "Mx", 0), moveY = Num(m.move, "My", 0);
+    double mx1 = Num(m.move, "Mx1", 0), my1 = Num(m.move, "My1", 0);
+    int patt = static_cast<int>(Num(m.move, "Patt", 0));
+    double x = m.x, y = m.y;
+    double startX = std::nearbyint(m.x), startY = std::nearbyint(m.y);
+    int onScreenFrames = 0;
+    for (int f = 1; f <= m.frames; ++f) {
+      double levelPos = -768 + scroll * (f - 1);
+      double sy = 768 - y + levelPos;
+      if (-15 < sy && sy < 783) {
+        Step(patt, moveX, moveY, mx1, my1, 30, levelPos, scroll, startX, startY, x, y);
+        ++onScreenFrames;
+      }
+      if (!states.count(f)) continue;
+      const Json& e = states[f]["enemies"][i];
+      ASSERT_EQ(e["type"].i(), static_cast<long long>(i)) << m.name;
+      EXPECT_NEAR(e["x"].d(), x, 1e-9) << m.name << " frame " << f;
+      EXPECT_NEAR(e["y"].d(), y, 1e-9) << m.name << " frame " << f;
+      EXPECT_EQ(e["moveX"].d(), moveX) << m.name;
+    }
+    EXPECT_GT(onScreenFrames, m.frames / 2) << m.name << " was on screen long enough to show its pattern";
+  }
+  // The holding pattern ends with its top edge at screen y 100.
+  const Json& hold = states[100]["enemies"][2];
+  double holdTop = 768 - hold["y"].d() + (-768 + scroll * 100) - 15;
+  EXPECT_NEAR(holdTop, 100, 2.0);
+  EXPECT_EQ(states[100]["levelPos"].d(), -768 + scroll * 100);
+}
+
+TEST(LevelRun, OnScreenTestIsStrictAtBothEdges) {
+  // Speed 0: the level position stays at -768, so screen y is -y. Height 30: on screen for
+  // -15 < screen y < 783.
+  struct Case {
+    double y;
+    bool visible;
+  } cases[] = {{15, false}, {14.5, true}, {0, true}, {-782.5, true}, {-783, false}, {-900, false}, {200, false}};
+  LevelFixture fx("onscreen");
+  fx.EnemyFile("still.enm", Ini({"[Gen]", "Height=30", "[Move]", "Patt=9"}));
+  std::vector<std::string> level = {"[General]", "Speed=0", "[EnemyCFG]", "0=still.enm", "[Enemies]"};
+  int n = 0;
+  for (const Case& c : cases) {
+    level.push_back(std::to_string(n) + "t=0");
+    level.push_back(std::to_string(n) + "x=500");
+    level.push_back(std::to_string(n) + "y=" + std::to_string(c.y));
+    ++n;
+  }
+  fx.LevelFile("edges.lvl", Ini(level));
+  fx.Catalogue({"edges.lvl"});
+  std::map<int, Json> states = fx.Run(0, {1, 3});
+  ASSERT_FALSE(states.empty());
+  for (int f : {1, 3}) {
+    const Json& visible = states[f]["visibleEnemies"];
+    std::vector<long long> got;
+    for (size_t i = 0; i < visible.size(); ++i) got.push_back(visible[i].i());
+    std::vector<long long> want;
+    for (size_t i = 0; i < std::size(cases); ++i)
+      if (cases[i].visible) want.push_back(static_cast<long long>(i));
+    EXPECT_EQ(got, want) << "frame " << f;
+  }
+}
+
+TEST(LevelRun, DeathSequencesRunTheirStepsAndTiming) {
+  // Str 0: dying from the first frame on screen. Speed 0 and frame time 1.
+  LevelFixture fx("death");
+  fx.EnemyFile("zero.enm", Ini({"[Gen]", "Str=1", "[Explo]", "Count=0", "[Move]", "Patt=9"}));
+  fx.EnemyFile("one.enm", Ini({"[Gen]", "Str=0", "[Explo]", "Count=1", "Delay=0", "[Move]", "Patt=9"}));
+  fx.EnemyFile("three.enm", Ini({"[Gen]", "Str=0", "[Explo]", "Count=3", "Delay=10", "[Move]", "Patt=9"}));
+  fx.LevelFile("death.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=zero.enm", "1=one.enm", "2=three.enm",
+                                 "[Enemies]", "0t=0", "0x=300", "0y=-300", "1t=1", "1x=500", "1y=-300", "2t=2",
+                                 "2x=700", "2y=-300"}));
+  fx.Catalogue({"death.lvl"});
+  std::map<int, Json> s = fx.Run(0, {1, 2, 9, 10, 19, 20, 29, 30, 31});
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s[1]["enemyTotal"].i(), 3);
+
+  // Frame 1: the Count 0 type is gone without ever being visible; Count 1 did its one step.
+  ASSERT_EQ(s[1]["enemies"].size(), 2u);
+  EXPECT_EQ(s[1]["enemies"][0]["type"].i(), 1);
+  EXPECT_EQ(s[1]["enemies"][0]["deathStep"].i(), 1);
+  EXPECT_EQ(s[1]["visibleEnemies"].size(), 2u);
+  EXPECT_EQ(s[1]["visibleEnemies"][0].i(), 0);
+  EXPECT_EQ(s[1]["visibleEnemies"][1].i(), 1);
+  // Frame 2: the Count 1 type is destroyed.
+  ASSERT_EQ(s[2]["enemies"].size(), 1u);
+  EXPECT_EQ(s[2]["enemies"][0]["type"].i(), 2);
+  EXPECT_EQ(s[2]["visibleEnemies"].size(), 1u);
+  EXPECT_EQ(s[2]["visibleEnemies"][0].i(), 0);
+
+  struct Expect {
+    int frame, step;
+    double timer;
+  } steps[] = {{2, 0, 2}, {9, 0, 9}, {10, 1, 0}, {19, 1, 9}, {20, 2, 0}, {29, 2, 9}, {30, 3, 0}};
+  for (const Expect& e : steps) {
+    const Json& three = s[e.frame]["enemies"][0];
+    EXPECT_EQ(three["deathStep"].i(), e.step) << "frame " << e.frame;
+    EXPECT_EQ(three["deathTimer"].d(), e.timer) << "frame " << e.frame;
+    EXPECT_EQ(s[e.frame]["visibleEnemies"].size(), 1u) << "frame " << e.frame;
+  }
+  EXPECT_EQ(s[31]["enemies"].size(), 0u);
+  EXPECT_EQ(s[31]["visibleEnemies"].size(), 0u);
+}
+
+TEST(LevelRun, GunTimersBelongToTheTypeAndAlternateTargets) {
+  LevelFixture fx("guns");
+  {
+    IniFile cfg;
+    cfg.Load(fx.dir() + "config.ini");
+    cfg.WriteInteger("Options", "playercnt", 1);
+    cfg.Save(fx.dir() + "config.ini");
+  }
+  fx.EnemyFile("gunner.enm", Ini({"[Gen]", "Str=100", "[Shoot]", "0GFX=0", "0Del=5", "0Aim=1", "1GFX=0",
+                                  "1Del=3", "1Aim=0", "[Move]", "Patt=9"}));
+  fx.LevelFile("guns.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=gunner.enm", "[Enemies]", "0t=0",
+                                "0x=400", "0y=-200", "1t=0", "1x=600", "1y=-200"}));
+  fx.Catalogue({"guns.lvl"});
+  std::map<int, Json> s = fx.Run(0, {1, 5, 6, 10, 11, 16});
+  ASSERT_FALSE(s.empty());
+  struct Expect {
+    int frame;
+    double timer;
+    int target;
+  } expect[] = {{1, 1, 0}, {5, 5, 0}, {6, 1, 1}, {10, 5, 1}, {11, 1, 0}, {16, 1, 1}};
+  for (const Expect& e : expect) {
+    const Json& gun = s[e.frame]["enemyTypes"][0]["guns"][0];
+    EXPECT_EQ(gun["timer"].d(), e.timer) << "frame " << e.frame;
+    EXPECT_EQ(gun["target"].i(), e.target) << "frame " << e.frame;
+  }
+  // Del 3: fires at timer 3, resets the frame after: 1 2 3 | 1 2 3 ...
+  EXPECT_EQ(s[5]["enemyTypes"][0]["guns"][1]["timer"].d(), 2);
+  EXPECT_EQ(s[6]["enemyTypes"][0]["guns"][1]["timer"].d(), 3);
+}
+
+// PointInEnemy against a hand-built level state.
+TEST(LevelRun, PointInEnemyIsStrictlyInsideAHitRectangle) {
+  level = tlevel{};
+  tenemytype T;
+  T.width = 31;  // half is 15.5, rounded to 16
+  T.height = 20;
+  T.colRects = {{0, 10, 0, 10}, {20, 31, 5, 20}};
+  level.enemyTypes.push_back(T);
+  tenemytype bare = T;
+  bare.colRects.clear();
+  level.enemyTypes.push_back(bare);
+  level.levelPos = -500;
+  tenemy e;
+  e.x = 100;   // left = 100 - 16 = 84
+  e.y = 200;   // top = rounded(768 - 200 - 500 - 10) = 58
+  e.enemyType = 0;
+  level.enemies = {e, e};
+  level.enemies[1].enemyType = 1;
+  level.visibleEnemies = {0, 1};
+  struct Case {
+    int x, y;
+    bool hit;
+  } cases[] = {{85, 59, true},  {84, 59, false}, {85, 58, false}, {93, 67, true},   {94, 60, false},
+               {85, 68, false}, {105, 64, true}, {114, 77, true}, {115, 70, false}, {104, 64, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PointInEnemy(c.x, c.y, 0), c.hit) << c.x << "," << c.y;
+    EXPECT_FALSE(PointInEnemy(c.x, c.y, 1)) << "no rectangles: never hit";
+  }
+  EXPECT_FALSE(PointInEnemy(85, 59, 2)) << "index past visibleEnemies";
+  level = tlevel{};
+}
