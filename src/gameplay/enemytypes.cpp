@@ -9,9 +9,13 @@
 
 namespace {
 
-std::string Num(int n, const char* suffix) { return std::to_string(n) + suffix; }
+std::string Num(int n, const char* suffix) {
+  return std::to_string(n) + suffix;
+}
 
-int32_t Capped(int32_t count) { return std::min(count, enemyFileLimit); }
+int32_t Capped(int32_t count) {
+  return std::min(count, enemyFileLimit);
+}
 
 }  // namespace
 
@@ -29,7 +33,8 @@ tenemytype ReadEnemyType(const IniFile& ini) {
   T.width = ini.ReadInteger("Gen", "Width", 30);
   T.height = ini.ReadInteger("Gen", "Height", 30);
   T.boss = ini.ReadByte("Gen", "Boss", 0);
-  T.colour = ColorRGB(ini.ReadByte("Gen", "R", 255), ini.ReadByte("Gen", "G", 255), ini.ReadByte("Gen", "B", 255));
+  T.colour =
+      ColorRGB(ini.ReadByte("Gen", "R", 255), ini.ReadByte("Gen", "G", 255), ini.ReadByte("Gen", "B", 255));
   T.points = ini.ReadInteger("Gen", "Points", 10);
 
   for (int n = 0; n < enemyFileLimit; ++n) {

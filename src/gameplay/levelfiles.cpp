@@ -67,10 +67,13 @@ bool ParseDecimal(const std::string& raw, int32_t& out) {
 }
 
 uint32_t FileColour(int32_t r, int32_t g, int32_t b) {
-  return ColorRGB(static_cast<uint32_t>(r) & 0xFF, static_cast<uint32_t>(g) & 0xFF, static_cast<uint32_t>(b) & 0xFF);
+  return ColorRGB(static_cast<uint32_t>(r) & 0xFF, static_cast<uint32_t>(g) & 0xFF,
+                  static_cast<uint32_t>(b) & 0xFF);
 }
 
-std::string Num(int n, const char* suffix) { return std::to_string(n) + suffix; }
+std::string Num(int n, const char* suffix) {
+  return std::to_string(n) + suffix;
+}
 
 void ShowLoadingScreen() {
   BeginScene();
@@ -152,7 +155,8 @@ void ReadLevelCatalogue() {
   for (size_t i = 0; i < lines.size(); i += 2) {
     int32_t preview = 0;
     if (i + 1 >= lines.size()) {
-      throw IoError(path + ", Zeile " + std::to_string(i + 2) + ": Bildnummer fehlt nach \"" + lines[i] + "\"");
+      throw IoError(path + ", Zeile " + std::to_string(i + 2) + ": Bildnummer fehlt nach \"" + lines[i] +
+                    "\"");
     }
     if (!ParseDecimal(lines[i + 1], preview)) {
       throw IoError(path + ", Zeile " + std::to_string(i + 2) + ": keine Zahl: \"" + lines[i + 1] + "\"");
@@ -201,14 +205,16 @@ void LoadLevel() {
     tbgflare f;
     f.x = ini.ReadInteger("BGFlares", Num(n, "x"), 0);
     f.y = ini.ReadInteger("BGFlares", Num(n, "y"), 0);
-    f.colour = FileColour(ini.ReadInteger("BGFlares", Num(n, "R"), 0), ini.ReadInteger("BGFlares", Num(n, "G"), 255),
-                          ini.ReadInteger("BGFlares", Num(n, "B"), 0));
+    f.colour =
+        FileColour(ini.ReadInteger("BGFlares", Num(n, "R"), 0), ini.ReadInteger("BGFlares", Num(n, "G"), 255),
+                   ini.ReadInteger("BGFlares", Num(n, "B"), 0));
     f.size = size;
     level.bgFlares.push_back(f);
   }
 
-  level.levelStarColour = FileColour(ini.ReadInteger("General", "StarR", 255), ini.ReadInteger("General", "StarG", 255),
-                                     ini.ReadInteger("General", "StarB", 255));
+  level.levelStarColour =
+      FileColour(ini.ReadInteger("General", "StarR", 255), ini.ReadInteger("General", "StarG", 255),
+                 ini.ReadInteger("General", "StarB", 255));
   level.maxGun = ini.ReadInteger("General", "maxgun", 0);
 
   for (int n = 0;; ++n) {

@@ -36,14 +36,22 @@ constexpr double kPi = 3.14159265358979323846;
 
 const uint32_t kWhite = ColorRGB(255, 255, 255);
 
-int32_t PartDensity() { return std::max<int32_t>(1, gameConfig.PartDens); }
+int32_t PartDensity() {
+  return std::max<int32_t>(1, gameConfig.PartDens);
+}
 
-tplayer& Player(int32_t k) { return playerStates[std::clamp(k, 0, 1)]; }
+tplayer& Player(int32_t k) {
+  return playerStates[std::clamp(k, 0, 1)];
+}
 
 // Pattern divisors: a type with no wavelength (or no homing divisor) divides by 1.
-double Divisor(double v) { return v == 0 ? 1.0 : v; }
+double Divisor(double v) {
+  return v == 0 ? 1.0 : v;
+}
 
-int32_t Pan(double x) { return RoundHalfEven((x - 512) / 5.12); }
+int32_t Pan(double x) {
+  return RoundHalfEven((x - 512) / 5.12);
+}
 
 uint8_t Channel(uint8_t base, uint8_t bound) {
   return static_cast<uint8_t>(std::min<int32_t>(255, base + Random(bound)));
@@ -203,8 +211,8 @@ void FinalDestruction(const tenemy& E, const tenemytype& T) {
     std::string shown = std::to_string(RoundHalfEven(P.scoreShown));
     for (size_t i = 0; i < shown.size(); ++i) {
       double x = E.killer == 0 ? 10.0 + 20.0 * i : 1024.0 - 20.0 * i - 10;
-      AddParticle(FixedTexture(kGlowTexture), P.colour, x, RoundHalfEven(34 - level.levelPos), 0, level.scrollSpeed,
-                  50, 40, 200, -5);
+      AddParticle(FixedTexture(kGlowTexture), P.colour, x, RoundHalfEven(34 - level.levelPos), 0,
+                  level.scrollSpeed, 50, 40, 200, -5);
     }
   }
 }
@@ -215,12 +223,13 @@ void DeathStep(tenemy& E, const tenemytype& T, double t) {
   if (E.deathStep < T.exploCount - 1) {
     PlaySample(kExplo1Sample, Pan(E.x), 30);
     Scatter p = Scattered(E, T.exploRand);
-    AddExplosion(p.x, p.y, T.exploGfx, 1.2 * T.anim, RandomColour(T), RoundHalfEven(T.exploSize / 2.0), 255, 1);
+    AddExplosion(p.x, p.y, T.exploGfx, 1.2 * T.anim, RandomColour(T), RoundHalfEven(T.exploSize / 2.0), 255,
+                 1);
     if (level.gravity == 0) {
       int32_t m = RoundHalfEven(static_cast<double>(T.partsSmallCount) / PartDensity());
       for (int32_t k = 0; k < m; ++k) {
-        AddDebris(T.parts, RoundHalfEven(T.partSize * 0.5), RandomColour(T), E.x, 768 - E.y, T.exploGfx, 1.0, 0,
-                  -1);
+        AddDebris(T.parts, RoundHalfEven(T.partSize * 0.5), RandomColour(T), E.x, 768 - E.y, T.exploGfx, 1.0,
+                  0, -1);
       }
     }
   }
@@ -238,8 +247,8 @@ bool EnemySteps(int32_t index, double t) {
   double half = T.height / 2.0;
   if (!(-half < screenY && screenY < 768 + half)) return false;
 
-  DrawSprite(T.gfx, 170, RoundHalfEven(E.frame), E.x, screenY, T.width, T.height, RoundHalfEven(E.angle), T.colour,
-             0, 1, 255, 0.5, 0.5);
+  DrawSprite(T.gfx, 170, RoundHalfEven(E.frame), E.x, screenY, T.width, T.height, RoundHalfEven(E.angle),
+             T.colour, 0, 1, 255, 0.5, 0.5);
 
   if (T.boss == 1) {
     level.bossVisible = true;

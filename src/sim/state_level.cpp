@@ -38,7 +38,8 @@ void LevelKeys(JsonWriter& w) {
   }
   w.EndArray();
   w.Key("levelMessages").BeginArray();
-  for (const tmessage& m : L.levelMessages) w.BeginObject().Field("text", m.text).Field("pos", m.pos).EndObject();
+  for (const tmessage& m : L.levelMessages)
+    w.BeginObject().Field("text", m.text).Field("pos", m.pos).EndObject();
   w.EndArray();
   w.Key("bgLayers").BeginArray();
   for (const tbglayer& l : L.bgLayers) {
@@ -48,7 +49,12 @@ void LevelKeys(JsonWriter& w) {
   w.EndArray();
   w.Key("bgFlares").BeginArray();
   for (const tbgflare& f : L.bgFlares) {
-    w.BeginObject().Field("x", f.x).Field("y", f.y).ColourField("colour", f.colour).Field("size", f.size).EndObject();
+    w.BeginObject()
+        .Field("x", f.x)
+        .Field("y", f.y)
+        .ColourField("colour", f.colour)
+        .Field("size", f.size)
+        .EndObject();
   }
   w.EndArray();
 }

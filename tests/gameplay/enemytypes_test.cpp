@@ -50,13 +50,19 @@ TEST(EnemyTypes, AMissingFileGivesEveryDefaultAndEmptyLists) {
 }
 
 TEST(EnemyTypes, EveryKeyFillsItsFieldWhateverTheLetterCase) {
-  tenemytype T = Read({"[gEN]", "str=12", "GFX=3", "overlay=4", "AnimRate=0.25", "AnimFFrame=2", "Inv=1", "Rota=1.5",
-                       "SRot=100", "Rand=7", "Width=64", "Height=48", "R=10", "G=20", "B=30", "Points=250",
-                       "[EXPLO]", "Gfx=5", "Size=80", "R=200", "G=100", "B=50", "RandR=9", "RandG=8", "RandB=7",
-                       "Count=3", "Rand=11", "Burn=40", "Spark=6", "SparkSize=0.75", "PartsCount=2",
-                       "PartsSmallCount=5", "Parts=9", "PartSize=14", "BTime=1", "Delay=10", "Anim=0.6",
-                       "ShockSize=30", "ShockSpeed=4.5", "ShockCount=0", "ShockRand=3", "[move]", "Patt=2",
-                       "Mx=40", "My=20.5", "Mx1=100", "My1=2", "RandX=4", "RandY=6"});
+  tenemytype T = Read({"[gEN]",         "str=12",         "GFX=3",          "overlay=4",
+                       "AnimRate=0.25", "AnimFFrame=2",   "Inv=1",          "Rota=1.5",
+                       "SRot=100",      "Rand=7",         "Width=64",       "Height=48",
+                       "R=10",          "G=20",           "B=30",           "Points=250",
+                       "[EXPLO]",       "Gfx=5",          "Size=80",        "R=200",
+                       "G=100",         "B=50",           "RandR=9",        "RandG=8",
+                       "RandB=7",       "Count=3",        "Rand=11",        "Burn=40",
+                       "Spark=6",       "SparkSize=0.75", "PartsCount=2",   "PartsSmallCount=5",
+                       "Parts=9",       "PartSize=14",    "BTime=1",        "Delay=10",
+                       "Anim=0.6",      "ShockSize=30",   "ShockSpeed=4.5", "ShockCount=0",
+                       "ShockRand=3",   "[move]",         "Patt=2",         "Mx=40",
+                       "My=20.5",       "Mx1=100",        "My1=2",          "RandX=4",
+                       "RandY=6"});
   EXPECT_EQ(T.str, 12);
   EXPECT_EQ(T.gfx, 3);
   EXPECT_EQ(T.overlay, 4);
@@ -113,8 +119,8 @@ TEST(EnemyTypes, ByteKeysKeepTheLowEightBits) {
 }
 
 TEST(EnemyTypes, GunListEndsAtTheFirstMissingNumber) {
-  tenemytype T = Read({"[Shoot]", "0GFX=3", "0PosX=10", "0PosY=-4", "0Angle=12.5", "0Speed=6", "0Aim=0", "0Del=20",
-                       "0Dam=7.5", "0Rail=1", "1GFX=0", "3GFX=5"});
+  tenemytype T = Read({"[Shoot]", "0GFX=3", "0PosX=10", "0PosY=-4", "0Angle=12.5", "0Speed=6", "0Aim=0",
+                       "0Del=20", "0Dam=7.5", "0Rail=1", "1GFX=0", "3GFX=5"});
   ASSERT_EQ(T.guns.size(), 2u);
   const tenemygun& g = T.guns[0];
   EXPECT_EQ(g.shotKind, 3);
@@ -138,7 +144,8 @@ TEST(EnemyTypes, GunListEndsAtTheFirstMissingNumber) {
 }
 
 TEST(EnemyTypes, HitRectangleWithX2MinusOneEndsTheList) {
-  tenemytype T = Read({"[col]", "0X1=1", "0X2=20", "0Y1=2", "0Y2=30", "1X1=5", "1X2=-1", "1Y1=5", "1Y2=9", "2X2=40"});
+  tenemytype T =
+      Read({"[col]", "0X1=1", "0X2=20", "0Y1=2", "0Y2=30", "1X1=5", "1X2=-1", "1Y1=5", "1Y2=9", "2X2=40"});
   ASSERT_EQ(T.colRects.size(), 1u);
   EXPECT_EQ(T.colRects[0].X1, 1);
   EXPECT_EQ(T.colRects[0].X2, 20);

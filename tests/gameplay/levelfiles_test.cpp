@@ -54,8 +54,8 @@ class LoadLevelTest : public testing::Test {
 
 TEST_F(LoadLevelTest, ScheduleStopsAtTheFirstMissingNumber) {
   Enemy("a.enm", {"[Gen]", "Str=5"});
-  Level("gap.lvl", {"[EnemyCFG]", "0=a.enm", "[Enemies]", "0t=0", "0x=10.5", "0y=20.5", "0bon=2", "1t=0", "2t=0",
-                    "3t=0", "4t=0", "4x=99", "6t=0"});
+  Level("gap.lvl", {"[EnemyCFG]", "0=a.enm", "[Enemies]", "0t=0", "0x=10.5", "0y=20.5", "0bon=2", "1t=0",
+                    "2t=0", "3t=0", "4t=0", "4x=99", "6t=0"});
   Load(0);
   ASSERT_EQ(level.enemies.size(), 5u);
   EXPECT_EQ(level.enemyTotal, 5);
@@ -82,7 +82,8 @@ TEST_F(LoadLevelTest, UnknownTypeIndexLeavesTheEnemyOut) {
 }
 
 TEST_F(LoadLevelTest, SpreadsAreZeroOrMoreAndOnePlayerIsAlwaysTheTarget) {
-  Enemy("exact.enm", {"[Gen]", "Rota=2.5", "Rand=0", "SRot=50", "[Move]", "Mx=1.5", "My=-2", "RandX=0", "RandY=0"});
+  Enemy("exact.enm",
+        {"[Gen]", "Rota=2.5", "Rand=0", "SRot=50", "[Move]", "Mx=1.5", "My=-2", "RandX=0", "RandY=0"});
   Enemy("neg.enm", {"[Gen]", "Rota=1", "Rand=-4", "[Move]", "Mx=3", "My=4", "RandX=-10", "RandY=-2"});
   Enemy("spread.enm", {"[Gen]", "Rota=0", "Rand=5", "[Move]", "Mx=0", "My=0", "RandX=20", "RandY=30"});
   std::vector<std::string> lines = {"[EnemyCFG]", "0=exact.enm", "1=neg.enm", "2=spread.enm", "[Enemies]"};
@@ -113,11 +114,13 @@ TEST_F(LoadLevelTest, SpreadsAreZeroOrMoreAndOnePlayerIsAlwaysTheTarget) {
 }
 
 TEST_F(LoadLevelTest, SectionNamesMatchWithoutRegardToCase) {
-  Level("case.lvl", {"[GENERAL]", "speed=4.5", "LENGTH=9000", "KillLimit=0.5", "gravity=257", "MaxGun=3",
-                     "music=2", "stardens=100", "STARSPEED=2.5", "starr=1", "StarG=2", "STARB=3", "[BG]", "0img=4",
-                     "0speed=2", "0RATE=0.5", "0add=120", "1IMG=0", "[bgflares]", "0SIZE=1.5", "0X=10", "0Y=20",
-                     "0r=255", "[MESSAGES]", "0txt=Achtung", "0pos=100", "[brief]", "img=6", "0text=Ziel",
-                     "0posx=40", "0POSY=50"});
+  Level(
+      "case.lvl",
+      {"[GENERAL]",    "speed=4.5",     "LENGTH=9000", "KillLimit=0.5", "gravity=257", "MaxGun=3",  "music=2",
+       "stardens=100", "STARSPEED=2.5", "starr=1",     "StarG=2",       "STARB=3",     "[BG]",      "0img=4",
+       "0speed=2",     "0RATE=0.5",     "0add=120",    "1IMG=0",        "[bgflares]",  "0SIZE=1.5", "0X=10",
+       "0Y=20",        "0r=255",        "[MESSAGES]",  "0txt=Achtung",  "0pos=100",    "[brief]",   "img=6",
+       "0text=Ziel",   "0posx=40",      "0POSY=50"});
   Load(0);
   EXPECT_EQ(level.scrollSpeed, 4.5);
   EXPECT_EQ(level.levelLength, 9000);

@@ -1,8 +1,8 @@
 #include "gameplay/levelrun.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "shell/ini.h"
 #include "support/level_fixture.h"
@@ -34,8 +34,10 @@ void Step(int patt, double moveX, double moveY, double mx1, double my1, double h
       break;
     case 2:
       x = startX - std::sin((y + levelPos) / div) * moveY;
-      if (768 - y + levelPos - height / 2 < mx1) y = y + scroll - my1;
-      else y += scroll;
+      if (768 - y + levelPos - height / 2 < mx1)
+        y = y + scroll - my1;
+      else
+        y += scroll;
       break;
     case 3:
       x -= mx1;
@@ -132,7 +134,8 @@ TEST(LevelRun, OnScreenTestIsStrictAtBothEdges) {
   struct Case {
     double y;
     bool visible;
-  } cases[] = {{15, false}, {14.5, true}, {0, true}, {-782.5, true}, {-783, false}, {-900, false}, {200, false}};
+  } cases[] = {{15, false},   {14.5, true},  {0, true},   {-782.5, true},
+               {-783, false}, {-900, false}, {200, false}};
   LevelFixture fx("onscreen");
   fx.EnemyFile("still.enm", Ini({"[Gen]", "Height=30", "[Move]", "Patt=9"}));
   std::vector<std::string> level = {"[General]", "Speed=0", "[EnemyCFG]", "0=still.enm", "[Enemies]"};
@@ -164,9 +167,9 @@ TEST(LevelRun, DeathSequencesRunTheirStepsAndTiming) {
   fx.EnemyFile("zero.enm", Ini({"[Gen]", "Str=1", "[Explo]", "Count=0", "[Move]", "Patt=9"}));
   fx.EnemyFile("one.enm", Ini({"[Gen]", "Str=0", "[Explo]", "Count=1", "Delay=0", "[Move]", "Patt=9"}));
   fx.EnemyFile("three.enm", Ini({"[Gen]", "Str=0", "[Explo]", "Count=3", "Delay=10", "[Move]", "Patt=9"}));
-  fx.LevelFile("death.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=zero.enm", "1=one.enm", "2=three.enm",
-                                 "[Enemies]", "0t=0", "0x=300", "0y=-300", "1t=1", "1x=500", "1y=-300", "2t=2",
-                                 "2x=700", "2y=-300"}));
+  fx.LevelFile("death.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=zero.enm", "1=one.enm",
+                                 "2=three.enm", "[Enemies]", "0t=0", "0x=300", "0y=-300", "1t=1", "1x=500",
+                                 "1y=-300", "2t=2", "2x=700", "2y=-300"}));
   fx.Catalogue({"death.lvl"});
   std::map<int, Json> s = fx.Run(0, {1, 2, 9, 10, 19, 20, 29, 30, 31});
   ASSERT_FALSE(s.empty());
@@ -242,8 +245,8 @@ TEST(LevelRun, PointInEnemyIsStrictlyInsideAHitRectangle) {
   level.enemyTypes.push_back(bare);
   level.levelPos = -500;
   tenemy e;
-  e.x = 100;   // left = 100 - 16 = 84
-  e.y = 200;   // top = rounded(768 - 200 - 500 - 10) = 58
+  e.x = 100;  // left = 100 - 16 = 84
+  e.y = 200;  // top = rounded(768 - 200 - 500 - 10) = 58
   e.enemyType = 0;
   level.enemies = {e, e};
   level.enemies[1].enemyType = 1;

@@ -1,8 +1,8 @@
 #include "support/level_fixture.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 LevelFixture::LevelFixture(const std::string& name) : dir_(MakeTempFolder(name)) {
   CopyGameFolder(dir_);
@@ -22,11 +22,16 @@ void LevelFixture::Catalogue(const std::vector<std::string>& files) {
   WriteFile(dir_ + "Level/levels.txt", text);
 }
 
-void LevelFixture::LevelFile(const std::string& file, const std::string& text) { WriteFile(dir_ + "Level/" + file, text); }
+void LevelFixture::LevelFile(const std::string& file, const std::string& text) {
+  WriteFile(dir_ + "Level/" + file, text);
+}
 
-void LevelFixture::EnemyFile(const std::string& file, const std::string& text) { WriteFile(dir_ + "Enm/" + file, text); }
+void LevelFixture::EnemyFile(const std::string& file, const std::string& text) {
+  WriteFile(dir_ + "Enm/" + file, text);
+}
 
-std::map<int, Json> LevelFixture::Run(int k, const std::vector<int>& frames, const std::vector<std::string>& extra) {
+std::map<int, Json> LevelFixture::Run(int k, const std::vector<int>& frames,
+                                      const std::vector<std::string>& extra) {
   int last = 0;
   std::vector<std::string> args = {"--program-folder", dir_, "--null-device", "--level", std::to_string(k)};
   for (int f : frames) {
