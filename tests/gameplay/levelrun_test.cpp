@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "effects/geometry.h"
+#include "gameplay/players.h"
 #include "shell/ini.h"
 #include "support/level_fixture.h"
 
@@ -262,4 +264,135 @@ TEST(LevelRun, PointInEnemyIsStrictlyInsideAHitRectangle) {
   }
   EXPECT_FALSE(PointInEnemy(85, 59, 2)) << "index past visibleEnemies";
   level = tlevel{};
+}
+
+namespace {
+
+struct ShotInfo {
+  double x, y, direction;
+};
+
+std::vector<ShotInfo> EnemyShots(const Json& state) {
+  std::vector<ShotInfo> out;
+  const Json& shots = state["shots"];
+  for (size_t i = 0; i < shots.size(); ++i) {
+    if (shots[i]["owner"].i() != -2) continue;
+    out.push_back({shots[i]["x"].d(), shots[i]["y"].d(), shots[i]["direction"].d()});
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(LevelRun, GunsFireFromTheTurnedMuzzleAndAimWithTheTargetPlayer) {
+  LevelFixture fx("muzzle");
+  {
+    IniFile cfg;
+    cfg.Load(fx.dir() + "config.ini");
+    cfg.WriteInteger("Options", "playercnt", 1);
+    cfg.Save(fx.dir() + "config.ini");
+  }
+  // Type 0 straight at angle 0, type 1 turned by 100 units (a quarter turn counter-clockwise),
+  // type 2 aimed with its muzzle at the centre.
+  fx.EnemyFile("fixed.enm", Ini({"[Gen]", "Str=100", "[Shoot]", "0GFX=21", "0PosX=10", "0PosY=0", "0Aim=0",
+                                 "0Angle=5", "0Del=5", "0Speed=3", "[Move]", "Patt=9"}));
+  fx.EnemyFile("turned.enm", Ini({"[Gen]", "Str=100", "SRot=100", "[Shoot]", "0GFX=21", "0PosX=10", "0PosY=0",
+                                  "0Aim=0", "0Del=5", "0Speed=3", "[Move]", "Patt=9"}));
+  fx.EnemyFile("aimed.enm", Ini({"[Gen]", "Str=100", "[Shoot]", "0GFX=21", "0Aim=1", "0Del=5", "0Speed=3",
+                                 "[Move]", "Patt=9"}));
+  fx.LevelFile("muzzle.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=fixed.enm", "1=turned.enm",
+                                  "2=aimed.enm", "[Enemies]", "0t=0", "0x=400", "0y=-200", "1t=0", "1x=500",
+                                  "1y=-250", "2t=1", "2x=600", "2y=-300", "3t=2", "3x=255", "3y=-200"}));
+  fx.Catalogue({"muzzle.lvl"});
+  std::map<int, Json> s = fx.Run(0, {4, 5, 10});
+  ASSERT_FALSE(s.empty());
+  EXPECT_TRUE(EnemyShots(s[4]).empty()) << "nothing fires before the first interval has passed";
+  std::vector<ShotInfo> volley = EnemyShots(s[5]);
+  ASSERT_EQ(volley.size(), 4u);
+  // Both enemies of type 0 fire in the same frame, 10 to the left of their centres.
+  EXPECT_DOUBLE_EQ(volley[0].x, 390);
+  EXPECT_DOUBLE_EQ(volley[0].y, 968);
+  EXPECT_DOUBLE_EQ(volley[0].direction, 5);
+  EXPECT_DOUBLE_EQ(volley[1].x, 490);
+  EXPECT_DOUBLE_EQ(volley[1].y, 1018);
+  // Turned a quarter: the muzzle is 10 below the centre and the shot leaves along the turn.
+  EXPECT_NEAR(volley[2].x, 600, 1e-9);
+  EXPECT_NEAR(volley[2].y, 1068 + 10, 1e-9);
+  EXPECT_DOUBLE_EQ(volley[2].direction, 100);
+  // Aimed at player 0 straight below (x = ship x + 25) with no scrolling: straight down.
+  EXPECT_DOUBLE_EQ(volley[3].x, 255);
+  EXPECT_DOUBLE_EQ(volley[3].direction, 200);
+  // The next volley of the aimed gun goes to player 1.
+  std::vector<ShotInfo> next = EnemyShots(s[10]);
+  ASSERT_FALSE(next.empty());
+  const tplayer ship1 = [] {
+    tplayer p;
+    p.posX = 742;
+    p.posY = 600;
+    return p;
+  }();
+  EXPECT_DOUBLE_EQ(next.back().direction, AngleTo(255, 968 - 768, ship1.posX + 25, ship1.posY + 30));
+}
+
+TEST(LevelRun, BossFlagsAndBar) {
+  LevelFixture fx("boss");
+  fx.EnemyFile("b256.enm", Ini({"[Gen]", "Boss=256", "Str=40", "[Move]", "Patt=9"}));
+  fx.EnemyFile("b257.enm", Ini({"[Gen]", "Boss=257", "Str=40", "[Move]", "Patt=9"}));
+  fx.LevelFile("waiting.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=b256.enm", "1=b257.enm",
+                                   "[Enemies]", "0t=0", "0x=300", "0y=-300", "1t=1", "1x=500", "1y=500"}));
+  fx.LevelFile("shown.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=b256.enm", "1=b257.enm",
+                                 "[Enemies]", "0t=1", "0x=500", "0y=-300"}));
+  fx.LevelFile("fake.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=b256.enm", "[Enemies]", "0t=0",
+                                "0x=500", "0y=-300"}));
+  fx.Catalogue({"waiting.lvl", "shown.lvl", "fake.lvl"});
+  struct Case {
+    int level;
+    bool hasBoss, bossAlive, bossVisible;
+  } cases[] = {{0, true, false, false}, {1, true, true, true}, {2, false, false, false}};
+  for (const Case& c : cases) {
+    std::map<int, Json> s = fx.Run(c.level, {2});
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s[2]["hasBoss"].b, c.hasBoss) << c.level;
+    EXPECT_EQ(s[2]["bossAlive"].b, c.bossAlive) << c.level;
+    EXPECT_EQ(s[2]["bossVisible"].b, c.bossVisible) << c.level;
+    if (c.bossVisible) EXPECT_EQ(s[2]["bossBar"].i(), 29);
+  }
+}
+
+TEST(LevelRun, FinalDestructionLeavesExplosionsBonusAndSlowMotion) {
+  // Str 0 and Anim 0: the explosions stand still and stay countable.
+  LevelFixture fx("final");
+  fx.EnemyFile("one.enm", Ini({"[Gen]", "Str=0", "[Explo]", "Count=1", "Size=40", "[Move]", "Patt=9"}));
+  fx.EnemyFile("slow.enm", Ini({"[Gen]", "Str=0", "[Explo]", "Count=1", "BTime=1", "[Move]", "Patt=9"}));
+  fx.EnemyFile("three.enm",
+               Ini({"[Gen]", "Str=0", "[Explo]", "Count=3", "Delay=10", "Size=40", "[Move]", "Patt=9"}));
+  fx.LevelFile("slow.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=slow.enm", "[Enemies]", "0t=0",
+                                "0x=500", "0y=-300"}));
+  fx.LevelFile("final.lvl",
+               Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=one.enm", "1=three.enm", "[Enemies]", "0t=0",
+                    "0x=500.4", "0y=-300.6", "0bon=2", "1t=1", "1x=700", "1y=-300"}));
+  fx.Catalogue({"final.lvl", "slow.lvl"});
+  std::map<int, Json> s = fx.Run(0, {1, 2, 9, 10, 20, 30, 31});
+  ASSERT_FALSE(s.empty());
+  struct Expect {
+    int frame;
+    long long explosions;
+  } expect[] = {{1, 0}, {2, 4}, {9, 4}, {10, 5}, {20, 6}, {30, 6}, {31, 10}};
+  for (const Expect& e : expect) {
+    EXPECT_EQ(s[e.frame]["counts"]["explosions"].i(), e.explosions) << "frame " << e.frame;
+  }
+  EXPECT_EQ(s[10]["explosions"][4]["size"].i(), 20) << "intermediate explosions are half size";
+  EXPECT_EQ(s[2]["explosions"][0]["size"].i(), 40);
+  EXPECT_EQ(s[31]["slowTimer"].d(), 0);
+  const Json& bonuses = s[2]["bonuses"];
+  ASSERT_EQ(bonuses.size(), 1u);
+  EXPECT_EQ(bonuses[0]["x"].i(), 500);
+  EXPECT_EQ(bonuses[0]["y"].i(), 1069);
+  EXPECT_EQ(bonuses[0]["kind"].i(), 2);
+  EXPECT_EQ(s[31]["players"][0]["score"].i(), 0) << "nobody hit them: no score";
+
+  std::map<int, Json> slow = fx.Run(1, {1, 2});
+  ASSERT_FALSE(slow.empty());
+  EXPECT_EQ(slow[1]["slowTimer"].d(), 0);
+  EXPECT_EQ(slow[2]["slowTimer"].d(), 105) << "set by the destruction, after this frame's slow-motion step";
 }
