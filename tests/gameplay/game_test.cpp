@@ -83,4 +83,35 @@ TEST_F(GameTest, LastLevelEndsTheGame) {
   }
 }
 
+TEST_F(GameTest, GameOverResetsScoresUnlessAPlayerQualifies) {
+  struct Case {
+    int32_t players;
+    int32_t score0, score1;
+    bool pending;  // a name entry already pending
+    bool nameEntry;
+    int32_t after0, after1;
+  } cases[] = {
+      {0, 500, 0, false, false, 0, 0},        {0, 1500, 0, false, true, 1500, 0},
+      {1, 500, 1500, false, true, 500, 1500}, {0, 1500, 500, true, true, 1500, 500},
+      {0, 500, 0, true, true, 500, 0},  // not cleared first: the pending entry keeps the scores
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    highscores[0].score = 1000;
+    lastPlayer = c.players;
+    playerStates[0].score = c.score0;
+    playerStates[1].score = c.score1;
+    nameEntryActive = c.pending;
+    nameText = "abc";
+    nameEntryPlayer = 0;
+    levelFiles.clear();  // LoadLevel then has nothing to load
+    GameOver();
+    EXPECT_EQ(nameEntryActive, c.nameEntry) << c.score0 << " " << c.score1;
+    EXPECT_EQ(playerStates[0].score, c.after0) << c.score0 << " " << c.score1;
+    EXPECT_EQ(playerStates[1].score, c.after1) << c.score0 << " " << c.score1;
+    EXPECT_EQ(nameText, "");
+    EXPECT_EQ(nameEntryPlayer, -1);
+  }
+}
+
 }  // namespace
