@@ -396,3 +396,42 @@ TEST(LevelRun, FinalDestructionLeavesExplosionsBonusAndSlowMotion) {
   EXPECT_EQ(slow[1]["slowTimer"].d(), 0);
   EXPECT_EQ(slow[2]["slowTimer"].d(), 105) << "set by the destruction, after this frame's slow-motion step";
 }
+
+TEST(LevelRun, AKillScoresThePointsAndFlashesTheShownScore) {
+  LevelFixture fx("scoreflash");
+  WriteFile(fx.dir() + "config.ini",
+            "[Gen]\r\nConfig=1\r\n[Options]\r\nplayercnt=0\r\n[players]\r\n0shoot1K=57\r\n0diff=1.5\r\n"
+            "0R=0\r\n0G=0\r\n0B=255\r\n");
+  fx.EnemyFile("target.enm",
+               Ini({"[Gen]", "Str=20", "Width=80", "Height=80", "Points=100", "[Col]", "0X1=0", "0X2=80",
+                    "0Y1=0", "0Y2=80", "[Explo]", "Count=1", "Delay=0", "[Move]", "Patt=9"}));
+  fx.LevelFile("score.lvl", Ini({"[General]", "Speed=0", "[EnemyCFG]", "0=target.enm", "[Enemies]", "0t=0",
+                                 "0x=255", "0y=-300"}));
+  fx.Catalogue({"score.lvl"});
+  WriteFile(fx.dir() + "fire.script", "1 key 57 down\n");
+  std::vector<int> frames;
+  for (int f = 1; f <= 20; ++f) frames.push_back(f);
+  std::map<int, Json> s = fx.Run(0, frames, {"--script", fx.dir() + "fire.script"});
+  ASSERT_FALSE(s.empty());
+  int killed = 0;
+  for (int f = 1; f <= 20 && !killed; ++f)
+    if (s[f]["enemies"].size() == 0) killed = f;
+  ASSERT_GT(killed, 0) << "the target was shot down";
+  EXPECT_EQ(s[killed]["players"][0]["score"].i(), 150) << "points times the difficulty factor";
+  EXPECT_EQ(s[killed - 1]["players"][0]["score"].i(), 0);
+
+  // The flash: one glow per digit of the shown score (still "0"), over the score at screen y 34.
+  std::string log = fx.dir() + "draw.jsonl";
+  fx.Run(0, {killed},
+         {"--script", fx.dir() + "fire.script", "--draw-log", std::to_string(killed) + ":" + log});
+  int flashes = 0;
+  for (const Json& d : ParseJsonLines(ReadFile(log))) {
+    if (d["texture"].str.find("glow.jpg") == std::string::npos || d["width"].d() != 50) continue;
+    ++flashes;
+    EXPECT_DOUBLE_EQ(d["x"].d(), 10);
+    EXPECT_DOUBLE_EQ(d["y"].d(), 34);
+    EXPECT_DOUBLE_EQ(d["height"].d(), 40);
+    EXPECT_EQ(d["color"].str, "#FF0000FF");
+  }
+  EXPECT_EQ(flashes, 1);
+}
