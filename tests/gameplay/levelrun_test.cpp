@@ -435,3 +435,19 @@ TEST(LevelRun, AKillScoresThePointsAndFlashesTheShownScore) {
   }
   EXPECT_EQ(flashes, 1);
 }
+
+TEST(LevelRun, ALevelLoadedByTheRunStartsAtItsLoadPosition) {
+  // A short won level: the fly-off ends in FinishLevel, which loads the next level in the middle
+  // of a frame; the rest of that frame no longer belongs to the old level.
+  LevelFixture fx("reload");
+  const std::string text = "[General]\r\nSpeed=20\r\nLength=200\r\n[Bg]\r\n0IMG=0\r\n0Speed=2\r\n";
+  fx.LevelFile("a.lvl", text);
+  fx.LevelFile("b.lvl", text + "[Messages]\r\n0TXT=Gleich\r\n0POS=-2000\r\n");
+  fx.Catalogue({"a.lvl", "b.lvl"});
+  std::map<int, Json> s = fx.Run(0, {399});
+  ASSERT_FALSE(s.empty());
+  ASSERT_EQ(s[399]["levelIndex"].i(), 1);
+  EXPECT_TRUE(s[399]["briefingActive"].b);
+  EXPECT_EQ(s[399]["levelPos"].d(), -768);
+  EXPECT_EQ(s[399]["levelMessages"].size(), 1u) << "the next level's messages wait for its start";
+}
