@@ -151,3 +151,69 @@ TEST_F(Shots, ContinuousHitEffectOfKindFourOnlyInTickFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShotLooks : public EffectWorld {};
+
+TEST_F(ShotLooks, EachKindDrawsItsSprite) {
+  struct row {
+    int kind, texture;
+    double width, height, pivotY;
+    int sprites;
+  };
+  const row rows[] = {{0, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {1, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {2, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {3, -1, 0, 0, 0, 0},
+                      {4, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {5, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {6, fixedtex::bullet3, 20, 20, 0.5, 1},
+                      {20, fixedtex::rocket, 15, 48, 0.875, 2},
+                      {21, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {22, fixedtex::bullet1, 31, 31, 0.5, 2},
+                      {23, fixedtex::bullet2, 30, 120, 0.1, 1},
+                      {24, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {25, fixedtex::shockexplo, 30, 30, 0.5, 1},
+                      {26, fixedtex::bullet, 5, 24, 0.5, 1},
+                      {7, -1, 0, 0, 0, 0}};
+  for (const row& r : rows) {
+    ClearEffectLists();
+    AddShot(r.kind, 0, enemyShotOwner, 500, 300, 0, 1, 0);
+    ClearDraws();
+    UpdateShots();
+    ASSERT_EQ(static_cast<int>(draws.size()), r.sprites) << r.kind;
+    if (r.sprites == 0) continue;
+    EXPECT_EQ(draws[0].textureIndex, FixedTexture(r.texture)) << r.kind;
+    EXPECT_DOUBLE_EQ(draws[0].width, r.width) << r.kind;
+    EXPECT_DOUBLE_EQ(draws[0].height, r.height) << r.kind;
+    EXPECT_DOUBLE_EQ(draws[0].pivotY, r.pivotY) << r.kind;
+    EXPECT_EQ(draws[0].depth, 175) << r.kind;
+    // Kind 5 wobbles: 5 * cos(300 / 15 degrees) to the right, rounded.
+    EXPECT_DOUBLE_EQ(draws[0].x, r.kind == 5 ? 505 : 500) << r.kind;
+  }
+}
+
+TEST_F(ShotLooks, ShipAndItsLightGlow) {
+  tplayer& p = playerStates[0];
+  p.bank = 12.4;
+  p.lightDelay = 21;
+  p.lightPhase = 150;
+  p.lightSet = 1;
+  UpdatePlayers();
+  ASSERT_GE(draws.size(), 2u);
+  EXPECT_EQ(draws[0].textureIndex, FixedTexture(fixedtex::player));
+  EXPECT_EQ(draws[0].frame, 12);
+  EXPECT_EQ(draws[0].colorKeyed, 1);
+  EXPECT_DOUBLE_EQ(draws[0].pivotX, 0);
+  EXPECT_EQ(draws[0].depth, 170);
+  // lightPhase 190 after this frame: glow 190 / 15 wide, intensity (255 - 190) / 2 + 128 rounded.
+  EXPECT_EQ(draws[1].textureIndex, FixedTexture(fixedtex::glow));
+  EXPECT_DOUBLE_EQ(draws[1].width, 190.0 / 15);
+  EXPECT_EQ(draws[1].intensity, 160);  // 160.5 rounds to the even 160
+  // Light entry 12 + 21 of the fixture's file: (33, 133).
+  EXPECT_DOUBLE_EQ(draws[1].x, p.posX + 33);
+  EXPECT_DOUBLE_EQ(draws[1].y, p.posY + 133);
+}
+
+}  // namespace
