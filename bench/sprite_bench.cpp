@@ -54,6 +54,8 @@ struct World {
   std::string error;
   plat::RenderDevice* batched = nullptr;
   std::unique_ptr<plat::RenderDevice> unbatched;
+  // Texture ids belong to the device that made them: one table each.
+  std::vector<texture> batchedTable, unbatchedTable;
   SDL_Window* ourWindow = nullptr;
   SDL_GLContext ourContext = nullptr;
   SDL_Window* sdlWindow = nullptr;
@@ -113,16 +115,19 @@ bool SetUp() {
   world.batched = renderDevice;
   world.unbatched = plat::CreateGLDevice(false);
   if (!world.unbatched->Init(1024, 768, world.error)) return false;
-  for (int k = 0; k < kTextures; ++k) {
-    const std::vector<uint32_t> px = SpriteImage(k);
-    texture t;
-    int rw = 0, rh = 0;
-    t.frames.push_back(renderDevice->CreateTexture(kSize, kSize, px.data(), rw, rh));
-    t.frameCount = 1;
-    t.texWidth = rw;
-    t.texHeight = rh;
-    t.imageWidth = t.imageHeight = kSize;
-    textureTable.push_back(t);
+  for (plat::RenderDevice* d : {world.batched, world.unbatched.get()}) {
+    std::vector<texture>& table = d == world.batched ? world.batchedTable : world.unbatchedTable;
+    for (int k = 0; k < kTextures; ++k) {
+      const std::vector<uint32_t> px = SpriteImage(k);
+      texture t;
+      int rw = 0, rh = 0;
+      t.frames.push_back(d->CreateTexture(kSize, kSize, px.data(), rw, rh));
+      t.frameCount = 1;
+      t.texWidth = rw;
+      t.texHeight = rh;
+      t.imageWidth = t.imageHeight = kSize;
+      table.push_back(t);
+    }
   }
 
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -173,6 +178,7 @@ void TearDown() {
   if (world.unbatched) world.unbatched->Shutdown();
   world.unbatched.reset();
   renderDevice = world.batched;
+  textureTable = world.batchedTable;
   ReleaseDisplay();
   plat::AppQuit();
 }
@@ -228,6 +234,7 @@ void BM_Sprites(benchmark::State& state, Contender who, Mix mix) {
   } else {
     SDL_GL_MakeCurrent(world.ourWindow, world.ourContext);
     renderDevice = who == kOurs ? world.batched : world.unbatched.get();
+    textureTable = who == kOurs ? world.batchedTable : world.unbatchedTable;
   }
   // One frame outside the clock: first-use costs (shader variants, uploads) are not the subject.
   if (who == kSdl) {

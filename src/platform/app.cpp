@@ -28,7 +28,8 @@ void Translate(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         ev.type = AppEvent::Close;
         pending.push_back(ev);
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ev.type = AppEvent::FocusChange;
         pending.push_back(ev);
       }
@@ -44,10 +45,18 @@ void Translate(const SDL_Event& e) {
       // Keys that carry a character but no text event.
       uint8_t ch = 0;
       switch (e.key.keysym.sym) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: ch = 13; break;
-        case SDLK_BACKSPACE: ch = 8; break;
-        case SDLK_ESCAPE: ch = 27; break;
-        default: break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          ch = 13;
+          break;
+        case SDLK_BACKSPACE:
+          ch = 8;
+          break;
+        case SDLK_ESCAPE:
+          ch = 27;
+          break;
+        default:
+          break;
       }
       if (ch) {
         ev.type = AppEvent::Char;
@@ -120,7 +129,9 @@ bool CreateMainWindow(const std::string& caption, int width, int height, bool wi
   return true;
 }
 
-bool HasMainWindow() { return window != nullptr; }
+bool HasMainWindow() {
+  return window != nullptr;
+}
 
 void SetClientSize(int width, int height) {
   if (window) SDL_SetWindowSize(window, width, height);
@@ -137,7 +148,8 @@ void SetFullscreen(bool fullscreen) {
     SDL_GetWindowSize(window, &w, &h);
     SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, got;
     int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &got)) SDL_SetWindowDisplayMode(window, &got);
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &got))
+      SDL_SetWindowDisplayMode(window, &got);
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
       SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
@@ -243,7 +255,8 @@ void PaintSplash(SDL_Surface* s) {
       int red = static_cast<int>(255 * std::min(1.0, base * 0.4 + ring * 1.0 + stripe * 0.4));
       int green = static_cast<int>(255 * std::min(1.0, base * 0.8 + ring * 0.55 + stripe * 0.8));
       int blue = static_cast<int>(255 * std::min(1.0, base * 1.6 + ring * 0.15 + stripe * 1.0));
-      row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue));
+      row[x] =
+          SDL_MapRGB(s->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue));
     }
   }
   SDL_UnlockSurface(s);
@@ -271,7 +284,9 @@ void ShowSplash(bool show) {
   SDL_PumpEvents();
 }
 
-void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+void ShowCursor(bool show) {
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void ShowMessage(const std::string& title, const std::string& text) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Utf8From1252(title).c_str(),

@@ -19,7 +19,9 @@ SdlClock sdlClock;
 Clock* current = nullptr;
 }  // namespace
 
-Clock& RealClock() { return sdlClock; }
+Clock& RealClock() {
+  return sdlClock;
+}
 
 void FixedClock::Advance(double frameTime) {
   double counts = frameTime / 30.0 * static_cast<double>(kFrequency) + remainder_;
@@ -28,7 +30,11 @@ void FixedClock::Advance(double frameTime) {
   counter_ += static_cast<int64_t>(whole);
 }
 
-Clock& CurrentClock() { return current ? *current : sdlClock; }
-void SetClock(Clock* clock) { current = clock; }
+Clock& CurrentClock() {
+  return current ? *current : sdlClock;
+}
+void SetClock(Clock* clock) {
+  current = clock;
+}
 
 }  // namespace plat

@@ -30,6 +30,7 @@ namespace plat {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                 \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                             \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                   \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                             \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                             \
   X(PFNGLCREATESHADERPROC, CreateShader)                               \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                               \
@@ -58,6 +59,7 @@ namespace plat {
   X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                             \
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                             \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                 \
+  X(PFNGLVERTEXATTRIBIPOINTERPROC, VertexAttribIPointer)               \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)         \
   X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)           \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                         \

@@ -8,7 +8,8 @@ InputSource* currentInput = nullptr;
 }
 
 void ScriptedInput::ReadKeyboard(uint8_t state[256]) {
-  if (alsoReal) alsoReal->ReadKeyboard(state);
+  if (alsoReal)
+    alsoReal->ReadKeyboard(state);
   else
     for (int i = 0; i < 256; ++i) state[i] = 0;
   for (int i = 0; i < 256; ++i) state[i] |= keys[i];
@@ -33,7 +34,11 @@ bool ScriptedInput::ReadJoystick(int index, JoyState& out) {
   return alsoReal ? alsoReal->ReadJoystick(index - static_cast<int>(joysticks.size()), out) : false;
 }
 
-InputSource& CurrentInput() { return currentInput ? *currentInput : SdlInput(); }
-void SetInput(InputSource* source) { currentInput = source; }
+InputSource& CurrentInput() {
+  return currentInput ? *currentInput : SdlInput();
+}
+void SetInput(InputSource* source) {
+  currentInput = source;
+}
 
 }  // namespace plat

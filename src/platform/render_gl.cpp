@@ -1,5 +1,5 @@
-// OpenGL 3.3 core render device: one shader for all five blend families, quads batched into
-// indexed draws from a streaming vertex buffer.
+// OpenGL 3.3 core render device: one shader for all five blend families, small textures packed into
+// shared atlas pages, quads batched into indexed draws from a streaming vertex buffer.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/gl_api.h"
+#include "platform/gl_atlas.h"
 #include "platform/render.h"
 
 namespace plat {
@@ -23,11 +24,15 @@ struct GpuVertex {
   uint8_t factor;  // f * 255
   uint8_t family;  // BlendMode
   uint8_t pad[2];
+  uint16_t rect[4];  // the texture's texels in its GL texture: x, y, w, h
 };
-static_assert(sizeof(GpuVertex) == 28);
+static_assert(sizeof(GpuVertex) == 36);
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 corners: the reach of 16-bit indices
 constexpr GLsizeiptr kStreamBytes = 4 << 20;
+// Textures up to this side share atlas pages; bigger ones (backgrounds) stay on their own.
+constexpr int kAtlasMaxSide = 256;
+constexpr int kAtlasPageSide = 2048;
 
 // Every family is expressed as colour = src0 + dst * src1 (dual-source blending), so additive,
 // translucent, keyed and opaque share one GL blend state and only subtractive (reverse subtract)
@@ -38,11 +43,13 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aParams;
+layout(location = 4) in uvec4 aRect;
 uniform vec4 uMap;
 out vec3 vColor;
 out vec2 vUv;
 flat out float vFactor;
 flat out int vFamily;
+flat out vec4 vRect;
 void main() {
   // Depth 0..1000 onto the clip range; pinned inside it so that 1000 is never lost to rounding,
   // while anything outside 0..1000 stays outside and is clipped.
@@ -53,6 +60,7 @@ void main() {
   vUv = aUv;
   vFactor = aParams.x;
   vFamily = int(aParams.y * 255.0 + 0.5);
+  vRect = vec4(aRect);
 }
 )";
 
@@ -61,11 +69,15 @@ in vec3 vColor;
 in vec2 vUv;
 flat in float vFactor;
 flat in int vFamily;
+flat in vec4 vRect;
 uniform sampler2D uTex;
 layout(location = 0, index = 0) out vec4 oSrc;
 layout(location = 0, index = 1) out vec4 oDst;
 void main() {
-  vec4 t = texture(uTex, vUv);
+  // Clamp to edge within the texture's own rectangle: keeping the sample point between the
+  // outer texel centres is exactly what clamping does under linear filtering.
+  vec2 s = clamp(vUv * vRect.zw, vec2(0.5), vRect.zw - vec2(0.5));
+  vec4 t = texture(uTex, (vRect.xy + s) / vec2(textureSize(uTex, 0)));
   vec3 c = t.rgb * vColor;
   float f = vFactor;
   float a;
@@ -111,6 +123,29 @@ struct Target {
   int w = 0, h = 0;
 };
 
+// A texture as the game sees it: a rectangle of a GL texture (an atlas page or its own).
+struct TexRecord {
+  GLuint name = 0;
+  int page = -1;  // -1: the GL texture is its own
+  uint16_t rect[4] = {0, 0, 0, 0};
+  bool live = false;
+};
+
+GLuint NewGlTexture(int w, int h, const void* pixels) {
+  GLuint name = 0;
+  gl.GenTextures(1, &name);
+  gl.BindTexture(GL_TEXTURE_2D, name);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // ARGB words are B, G, R, A bytes on a little-endian machine: exactly GL_BGRA with the reversed
+  // packed type, on any byte order.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  return name;
+}
+
 class GLDevice final : public RenderDevice {
  public:
   explicit GLDevice(bool batching) : batching_(batching) {}
@@ -137,6 +172,7 @@ class GLDevice final : public RenderDevice {
   void ResetStats() override { stats_ = {}; }
 
  private:
+  TextureId Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH);
   void Flush();
   void BindTarget();
   void RefreshBackBufferSize();
@@ -145,7 +181,12 @@ class GLDevice final : public RenderDevice {
   bool ready_ = false;
   int maxTextureSize_ = 0;
   int backW_ = 0, backH_ = 0;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  TextureId white_ = 0;
+  std::vector<TexRecord> textures_;  // index = id - 1
+  std::vector<GLuint> pages_;
+  ShelfPacker packer_{kAtlasPageSide, 2};
+  bool atlas_ = false;
   GLint mapLoc_ = -1;
   GLsizeiptr streamPos_ = 0;  // in vertices
   std::unordered_map<TextureId, Target> targets_;
@@ -224,6 +265,9 @@ bool GLDevice::Init(int width, int height, std::string& error) {
   gl.EnableVertexAttribArray(3);
   gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                          reinterpret_cast<void*>(offsetof(GpuVertex, factor)));
+  gl.EnableVertexAttribArray(4);
+  gl.VertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, rect)));
 
   // Corners 0 1 2 3 of a quad are a strip: triangles 0-1-2 and 1-3-2.
   std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
@@ -243,10 +287,17 @@ bool GLDevice::Init(int width, int height, std::string& error) {
                 indices.data(), GL_STATIC_DRAW);
 
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  atlas_ = maxTextureSize_ >= kAtlasPageSide;
   gl.ActiveTexture(GL_TEXTURE0);
   const uint32_t whitePixel = 0xFFFFFFFFu;
   int rw, rh;
   white_ = CreateTexture(1, 1, &whitePixel, rw, rh);
+  if (!white_) {
+    error = "OpenGL texture creation failed";
+    ready_ = true;
+    Shutdown();
+    return false;
+  }
 
   // The fixed state: no culling (GL default), depth less-or-equal with writes, one blend function.
   gl.Disable(GL_CULL_FACE);
@@ -284,19 +335,30 @@ void GLDevice::Shutdown() {
   }
   targets_.clear();
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (white_) gl.DeleteTextures(1, &white_);
+  for (TexRecord& t : textures_) {
+    if (t.live && t.page < 0) gl.DeleteTextures(1, &t.name);
+  }
+  textures_.clear();
+  if (!pages_.empty()) gl.DeleteTextures(static_cast<GLsizei>(pages_.size()), pages_.data());
+  pages_.clear();
+  packer_ = ShelfPacker(kAtlasPageSide, 2);
+  white_ = 0;
   gl.DeleteBuffers(1, &vbo_);
   gl.DeleteBuffers(1, &ibo_);
   gl.DeleteVertexArrays(1, &vao_);
   gl.UseProgram(0);
   gl.DeleteProgram(program_);
-  white_ = vbo_ = ibo_ = vao_ = program_ = 0;
+  vbo_ = ibo_ = vao_ = program_ = 0;
   boundTexture_ = 0;
   target_ = 0;
   ready_ = false;
 }
 
 TextureId GLDevice::CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) {
+  return Create(w, h, pixels, atlas_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide, realW, realH);
+}
+
+TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH) {
   realW = realH = 0;
   if (w < 1 || h < 1 || w > maxTextureSize_ || h > maxTextureSize_) return 0;
   Flush();
@@ -305,30 +367,40 @@ TextureId GLDevice::CreateTexture(int w, int h, const uint32_t* pixels, int& rea
     blank.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
     pixels = blank.data();
   }
-  GLuint id = 0;
-  gl.GenTextures(1, &id);
-  gl.BindTexture(GL_TEXTURE_2D, id);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  // ARGB words are B, G, R, A bytes on a little-endian machine: exactly GL_BGRA with the reversed
-  // packed type, on any byte order.
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-  boundTexture_ = id;
+  TexRecord t;
+  AtlasSlot slot = shared ? packer_.Place(w, h) : AtlasSlot{};
+  if (slot.page >= 0) {
+    if (slot.page == static_cast<int>(pages_.size())) {
+      const std::vector<uint32_t> empty(static_cast<size_t>(kAtlasPageSide) * kAtlasPageSide, 0u);
+      pages_.push_back(NewGlTexture(kAtlasPageSide, kAtlasPageSide, empty.data()));
+    }
+    t.name = pages_[static_cast<size_t>(slot.page)];
+    t.page = slot.page;
+    gl.BindTexture(GL_TEXTURE_2D, t.name);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  } else {
+    t.name = NewGlTexture(w, h, pixels);
+  }
+  boundTexture_ = t.name;
   if (gl.GetError() != GL_NO_ERROR) {
-    gl.DeleteTextures(1, &id);
+    if (t.page < 0) gl.DeleteTextures(1, &t.name);
     boundTexture_ = 0;
     return 0;
   }
+  t.rect[0] = static_cast<uint16_t>(slot.page >= 0 ? slot.x : 0);
+  t.rect[1] = static_cast<uint16_t>(slot.page >= 0 ? slot.y : 0);
+  t.rect[2] = static_cast<uint16_t>(w);
+  t.rect[3] = static_cast<uint16_t>(h);
+  t.live = true;
+  textures_.push_back(t);
   realW = w;
   realH = h;
-  return id;
+  return static_cast<TextureId>(textures_.size());
 }
 
 TextureId GLDevice::CreateRenderTarget(int w, int h, int& realW, int& realH) {
-  TextureId id = CreateTexture(w, h, nullptr, realW, realH);
+  // A render target keeps a GL texture of its own: the framebuffer covers all of it.
+  TextureId id = Create(w, h, nullptr, false, realW, realH);
   if (!id) return 0;
   Target t;
   t.w = w;
@@ -338,7 +410,7 @@ TextureId GLDevice::CreateRenderTarget(int w, int h, int& realW, int& realH) {
   gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   gl.GenFramebuffers(1, &t.fbo);
   gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[id - 1].name, 0);
   gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   targets_[id] = t;
@@ -352,7 +424,7 @@ TextureId GLDevice::CreateRenderTarget(int w, int h, int& realW, int& realH) {
 }
 
 void GLDevice::ReleaseTexture(TextureId id) {
-  if (!ready_ || id == 0 || id == white_) return;
+  if (!ready_ || id == 0 || id == white_ || id > textures_.size() || !textures_[id - 1].live) return;
   Flush();
   auto it = targets_.find(id);
   if (it != targets_.end()) {
@@ -364,9 +436,13 @@ void GLDevice::ReleaseTexture(TextureId id) {
       BindTarget();
     }
   }
-  GLuint name = id;
-  gl.DeleteTextures(1, &name);
-  if (boundTexture_ == id) boundTexture_ = 0;
+  TexRecord& t = textures_[id - 1];
+  t.live = false;
+  // Atlas space is not handed out again: textures are made at start-up and released at shutdown.
+  if (t.page < 0) {
+    gl.DeleteTextures(1, &t.name);
+    if (boundTexture_ == t.name) boundTexture_ = 0;
+  }
 }
 
 void GLDevice::RefreshBackBufferSize() {
@@ -421,7 +497,11 @@ void GLDevice::Clear(uint32_t argb, float depth) {
 void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) {
   if (!ready_) return;
   ++stats_.quads;
-  const GLuint tex = texture ? texture : white_;
+  // Unknown or released ids draw as the white texture, like no texture at all.
+  const TexRecord& t = texture && texture <= textures_.size() && textures_[texture - 1].live
+                           ? textures_[texture - 1]
+                           : textures_[white_ - 1];
+  const GLuint tex = t.name;
   const GLenum equation = mode == BlendMode::Subtractive ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD;
   if (!pending_.empty() &&
       (tex != pendingTexture_ || equation != pendingEquation_ || pending_.size() >= kMaxBatchQuads * 4u)) {
@@ -432,8 +512,16 @@ void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const V
   const float f = std::clamp(factor, 0.0f, 1.0f);
   const uint8_t f8 = static_cast<uint8_t>(f * 255.0f + 0.5f);
   for (int i = 0; i < 4; ++i) {
-    pending_.push_back(
-        {v[i].x, v[i].y, v[i].z, v[i].color, v[i].u, v[i].v, f8, static_cast<uint8_t>(mode), {0, 0}});
+    pending_.push_back({v[i].x,
+                        v[i].y,
+                        v[i].z,
+                        v[i].color,
+                        v[i].u,
+                        v[i].v,
+                        f8,
+                        static_cast<uint8_t>(mode),
+                        {0, 0},
+                        {t.rect[0], t.rect[1], t.rect[2], t.rect[3]}});
   }
   if (!batching_) Flush();
 }

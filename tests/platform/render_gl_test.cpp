@@ -129,7 +129,9 @@ TEST_F(GlDevice, RenderTargetMapsTheVirtualScreenUpright) {
 }
 
 TEST_F(GlDevice, ConsecutiveQuadsShareADrawCallUntilTextureOrEquationChanges) {
-  const plat::TextureId a = Solid(0xFFFFFFFFu), b = Solid(0xFF808080u);
+  // Small images share an atlas page; a big one has a GL texture of its own.
+  const plat::TextureId a = Solid(0xFFFFFFFFu), b = Solid(0xFF808080u, 16, 16),
+                        big = Solid(0xFF404040u, 300, 8);
   struct Quad {
     plat::TextureId tex;
     BlendMode mode;
@@ -146,7 +148,9 @@ TEST_F(GlDevice, ConsecutiveQuadsShareADrawCallUntilTextureOrEquationChanges) {
         {a, BlendMode::Opaque}},
        1},
       {{{a, BlendMode::Additive}, {a, BlendMode::Subtractive}, {a, BlendMode::Additive}}, 3},
-      {{{a, BlendMode::Opaque}, {b, BlendMode::Opaque}, {b, BlendMode::Opaque}, {a, BlendMode::Opaque}}, 3},
+      {{{a, BlendMode::Opaque}, {b, BlendMode::Opaque}, {0, BlendMode::Opaque}, {a, BlendMode::Opaque}}, 1},
+      {{{a, BlendMode::Opaque}, {big, BlendMode::Opaque}, {big, BlendMode::Opaque}, {a, BlendMode::Opaque}},
+       3},
   };
   for (const Case& c : cases) {
     dev->ResetStats();
@@ -159,6 +163,31 @@ TEST_F(GlDevice, ConsecutiveQuadsShareADrawCallUntilTextureOrEquationChanges) {
     EXPECT_EQ(dev->Stats().quads, c.quads.size());
     EXPECT_EQ(dev->Stats().drawCalls, c.drawCalls);
   }
+}
+
+// Neighbours in the atlas never bleed in: magnified, and even sampled far outside its own
+// coordinates, a texture shows only its own edge texels, as clamping to the edge would.
+TEST_F(GlDevice, AtlasNeighboursStayOutOfSight) {
+  const plat::TextureId red = Solid(kRed, 16, 16), green = Solid(kGreen, 16, 16), blue = Solid(kBlue, 16, 16);
+  const plat::TextureId below = Solid(0xFFFFFF00u, 64, 64);
+  ASSERT_NE(blue, 0u);
+  ASSERT_NE(below, 0u);
+  dev->Clear(kBlack, 1.0f);
+  const plat::Vertex v[4] = {{100, 100, 1, 0xFFFFFFFFu, -1, -1},
+                             {420, 100, 1, 0xFFFFFFFFu, 2, -1},
+                             {100, 420, 1, 0xFFFFFFFFu, -1, 2},
+                             {420, 420, 1, 0xFFFFFFFFu, 2, 2}};
+  dev->DrawQuad(green, BlendMode::Opaque, 1, v);
+  Rect(*dev, red, BlendMode::Opaque, 1, 500, 100, 820, 420, 1);
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(dev->ReadPixels(100, 100, 320, 320, px));
+  size_t off = 0;
+  for (uint32_t p : px) off += p != kGreen;
+  EXPECT_EQ(off, 0u);
+  ASSERT_TRUE(dev->ReadPixels(500, 100, 320, 320, px));
+  off = 0;
+  for (uint32_t p : px) off += p != kRed;
+  EXPECT_EQ(off, 0u);
 }
 
 // The same scene with a draw call per quad and with batches: identical pixels.

@@ -1,0 +1,43 @@
+// Shelf packer for the atlas pages.
+#include "platform/gl_atlas.h"
+
+#include <cstddef>
+
+namespace plat {
+
+bool ShelfPacker::PlaceIn(Page& page, int w, int h, AtlasSlot& slot) {
+  // The lowest shelf that takes the rectangle wastes the least height.
+  Shelf* best = nullptr;
+  for (Shelf& s : page.shelves) {
+    if (h <= s.height && s.x + w <= side_ && (!best || s.height < best->height)) best = &s;
+  }
+  if (!best) {
+    if (page.top + h > side_ || w > side_) return false;
+    page.shelves.push_back({page.top, h, 0});
+    page.top += h;
+    best = &page.shelves.back();
+  }
+  slot.x = best->x;
+  slot.y = best->y;
+  best->x += w;
+  return true;
+}
+
+AtlasSlot ShelfPacker::Place(int w, int h) {
+  AtlasSlot slot;
+  if (w < 1 || h < 1) return slot;
+  const int pw = w + gap_, ph = h + gap_;
+  if (pw > side_ || ph > side_) return slot;
+  for (std::size_t p = 0; p < pages_.size(); ++p) {
+    if (PlaceIn(pages_[p], pw, ph, slot)) {
+      slot.page = static_cast<int>(p);
+      return slot;
+    }
+  }
+  pages_.emplace_back();
+  PlaceIn(pages_.back(), pw, ph, slot);
+  slot.page = static_cast<int>(pages_.size()) - 1;
+  return slot;
+}
+
+}  // namespace plat
