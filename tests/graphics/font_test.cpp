@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "shell/text.h"
+#include "support/sim_runner.h"
 
 namespace {
 
@@ -116,6 +118,36 @@ TEST_F(FontTest, IntensityChoosesTheBlendMode) {
     EXPECT_FLOAT_EQ(device.quads[1].v[3].x, 32.0f);
     EXPECT_FLOAT_EQ(device.quads[1].v[3].y, 16.0f);
     EXPECT_FLOAT_EQ(device.quads[1].v[0].z, 3.0f);
+  }
+}
+
+TEST(FontInGame, TypingFShowsTheFrameRateGlyphs) {
+  if (!std::filesystem::exists(std::string(SKORVANE_GAME_DIR) + "/Level/Bitmaps.gfx")) {
+    GTEST_SKIP() << "the generated game data is not in " << SKORVANE_GAME_DIR;
+  }
+  std::string dir = MakeTempFolder("simfps");
+  CopyGameFolder(dir);
+  WriteFile(dir + "f.script", "2 char 102\n");
+  SimResult r = RunSim({"--program-folder", dir, "--null-device", "--frames", "2", "--script",
+                        dir + "f.script", "--draw-log", "1:" + dir + "draw1.json", "--draw-log",
+                        "2:" + dir + "draw2.json", "--state", "2:" + dir + "state.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  Json state = ReadState(dir + "state.json");
+  const std::string value = std::to_string(state["frameRateValue"].i());
+  auto glyphs = [](const std::vector<Json>& draws) {
+    std::vector<Json> out;
+    for (const Json& d : draws)
+      if (d["texture"].str == "font.bmp" && d["depth"].i() == 10 && d["y"].d() == 0) out.push_back(d);
+    return out;
+  };
+  EXPECT_TRUE(glyphs(ParseJsonLines(ReadFile(dir + "draw1.json"))).empty());
+  std::vector<Json> shown = glyphs(ParseJsonLines(ReadFile(dir + "draw2.json")));
+  ASSERT_EQ(shown.size(), value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    EXPECT_EQ(shown[i]["frame"].i(), GlyphIndex(value[i]));
+    EXPECT_EQ(shown[i]["x"].d(), 20.0 * static_cast<double>(i));
+    EXPECT_EQ(shown[i]["width"].d(), 20);
+    EXPECT_EQ(shown[i]["colorKeyed"].i(), 1);
   }
 }
 

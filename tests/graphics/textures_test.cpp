@@ -12,6 +12,7 @@
 #include "graphics/display.h"
 #include "platform/image.h"
 #include "shell/config.h"
+#include "shell/ini.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "support/sim_runner.h"
@@ -520,6 +521,48 @@ TEST(TexturesStartUp, LoadedAfterTheDisplayAndAFailureStopsTheStartUp) {
   lines = LogLinesOf(dir + "skorvane.log");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Textur nicht gefunden: " + dir + "Data/glow.jpg");
+}
+
+TEST(TexturesBundled, EveryTextureOfTheGameFolderLoads) {
+  if (!std::filesystem::exists(std::string(SKORVANE_GAME_DIR) + "/Level/Bitmaps.gfx")) {
+    GTEST_SKIP() << "the generated game data is not in " << SKORVANE_GAME_DIR;
+  }
+  std::string dir = MakeTempFolder("simbundled");
+  CopyGameFolder(dir);
+  SimResult r = RunSim({"--program-folder", dir, "--null-device", "--state", "1:" + dir + "state.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  size_t loaded = 0;
+  for (const std::string& line : LogLinesOf(dir + "skorvane.log")) {
+    EXPECT_NE(line.rfind("Textur nicht gefunden", 0), 0u) << line;
+    EXPECT_NE(line.rfind("Textur konnte nicht", 0), 0u) << line;
+    loaded += line.rfind("Textur ", 0) == 0 && line.ends_with(" geladen.") ? 1 : 0;
+  }
+  Json state = ReadState(dir + "state.json");
+  const int base = static_cast<int>(state["FixedTextureBase"].i());
+  EXPECT_GT(base, 0);
+  EXPECT_EQ(loaded, static_cast<size_t>(base) + 50);
+  const Json& textures = state["textures"];
+  ASSERT_GE(textures.size(), static_cast<size_t>(base) + 52);
+  for (int i = 0; i < base + 52; ++i) {
+    const Json& t = textures[static_cast<size_t>(i)];
+    SCOPED_TRACE(t["file"].str);
+    if (i == base + 25 || i == base + 44) {
+      EXPECT_EQ(t["file"].str, "");
+      EXPECT_EQ(t["frameCount"].i(), 0);
+      continue;
+    }
+    int k = i - base;
+    if (k < 0) {
+      EXPECT_GE(t["frameCount"].i(), 1);
+    } else {
+      EXPECT_EQ(t["frameCount"].i(), kFixedFiles[static_cast<size_t>(k)].second);
+      EXPECT_EQ(LowerAscii(t["file"].str), LowerAscii(kFixedFiles[static_cast<size_t>(k)].first));
+    }
+    EXPECT_GT(t["imageWidth"].i(), 0);
+    EXPECT_GT(t["imageHeight"].i(), 0);
+    EXPECT_GE(t["texWidth"].i(), t["imageWidth"].i());
+    EXPECT_GE(t["texHeight"].i(), t["imageHeight"].i());
+  }
 }
 
 TEST(ImageDecode, RejectsWhatIsNotAnImage) {
