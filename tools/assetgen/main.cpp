@@ -1,17 +1,64 @@
 // Content generator: writes the program folder (config.ini, Data/, Gfx/, Level/, Enm/, Music/).
+//   assetgen <program folder> [--sheets DIR]   generate everything (and contact sheets)
+//   assetgen --pack <program folder>           pack Data, Gfx, Level and Enm into data.pak
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
+#include "art/backgrounds.h"
+#include "art/enemies.h"
+#include "art/fx_textures.h"
+#include "art/ships.h"
+#include "art/title_textures.h"
+#include "art/ui_textures.h"
 #include "audio/audio_gen.h"
+#include "data/levels.h"
+#include "data/texts.h"
+#include "gfx/io.h"
+#include "sheets.h"
+
+namespace {
+
+template <typename F>
+void Timed(const char* what, F f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("assetgen: %-12s %6lld ms\n", what, static_cast<long long>(ms));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: assetgen <program folder>\n");
+  std::string folder, sheets;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc) {
+      sheets = argv[++i];
+    } else if (folder.empty()) {
+      folder = argv[i];
+    } else {
+      folder.clear();
+      break;
+    }
+  }
+  if (folder.empty()) {
+    std::fprintf(stderr, "usage: assetgen <program folder> [--sheets DIR]\n");
     return 2;
   }
-  std::string folder = argv[1];
   if (folder.back() != '/') folder += '/';
   std::filesystem::create_directories(folder);
+  output.root = folder;
+  Timed("ships", GenerateShips);
+  Timed("effects", GenerateEffectTextures);
+  Timed("ui", GenerateUiTextures);
+  Timed("title", GenerateTitleTextures);
+  Timed("enemies", GenerateEnemySprites);
+  Timed("backgrounds", GenerateBackgrounds);
+  Timed("data", [] { output.ok = WriteLevels() && WriteTexts() && WriteConfig() && output.ok; });
+  if (!sheets.empty()) Timed("sheets", [&] { output.ok = WriteContactSheets(sheets) && output.ok; });
+  if (!output.ok) return 1;
   if (!GenerateAudio(folder)) return 1;
   return 0;
 }

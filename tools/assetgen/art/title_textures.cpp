@@ -1,0 +1,170 @@
+// Font, title and intro pictures.
+#include "art/title_textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/vecfont.h"
+#include "gfx/io.h"
+#include "gfx/noise.h"
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+Img FontStrip(int cell) {
+  std::vector<Img> frames;
+  float sx = cell * 0.18f, sy = cell * 0.123f, stroke = cell * 0.13f;
+  float x0 = (cell - 4 * sx) / 2, y0 = (cell - 6 * sy) / 2;
+  for (int i = 0; kGlyphMap[i]; ++i) {
+    Img mask = TextMask(std::string(1, kGlyphMap[i]), cell, cell, x0, y0, sx, sy, stroke);
+    Img g(cell, cell);
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        float c = mask.at(x, y)[3];
+        if (c < 0.2f) continue;  // the rest is the black key
+        // bright face, a little darker towards the foot of the glyph
+        float v = 1.0f - 0.2f * Clamp01((y - y0) / (6 * sy));
+        g.Set(x, y, Col{v, v, v} * c, 1);
+      }
+    frames.push_back(g);
+  }
+  return Strip(frames);
+}
+
+Img Ember(int size, int k) {
+  Img img(size, size);
+  Rng rng(uint64_t(k) * 31 + 7);
+  float ox = rng.R(0, 50), oy = rng.R(0, 50);
+  float stretch = rng.R(0.7f, 1.4f);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
+      float r = std::hypot(u * stretch, v / stretch);
+      float n = Fbm2(u * 2.5f + ox, v * 2.5f + oy, 4, 300 + k);
+      float body = Smooth(0.75f, 0.35f, r + n * 0.5f);
+      float core = std::exp(-r * r * 8) * 0.8f;
+      float g = body * (0.6f + 0.4f * n) + core * body;
+      img.Set(x, y, Col{1.0f, 0.85f, 0.6f} * g * Clamp01((1 - r) / 0.2f), 1);
+    }
+  ToneMap(img, 1.6f);
+  return img;
+}
+
+// A glowing text block for additive title art: metal face, hot rim, blue bloom.
+void GlowText(Img& img, const std::string& text, float x0, float y0, float sx, float sy, float stroke, float slant,
+              Col face, Col bloom) {
+  Img mask = TextMask(text, img.w, img.h, x0, y0, sx, sy, stroke, 1.4f, slant);
+  Img wide = TextMask(text, img.w, img.h, x0, y0, sx, sy, stroke * 1.9f, 1.4f, slant);
+  Img halo = wide;
+  Blur(halo, stroke * 1.6f, false);
+  float top = y0, bottom = y0 + 6 * sy;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      float m = mask.at(x, y)[3], wd = wide.at(x, y)[3], h = halo.at(x, y)[3];
+      float v = Clamp01((y - top) / (bottom - top));
+      // chrome: bright top, a dark horizon line, warm lower half
+      Col metal = v < 0.5f ? Mix(Col{1, 1, 1}, face, v * 2) : Mix(face * 0.55f, face * 1.1f + Col{0.3f, 0.15f, 0}, (v - 0.5f) * 2);
+      float horizon = std::exp(-std::pow((v - 0.5f) / 0.03f, 2.0f));
+      metal = metal * (1 - horizon * 0.5f);
+      Col rim = bloom * ((wd - m) * 0.9f);
+      img.Add(x, y, metal * m + rim + bloom * (h * 0.55f));
+    }
+}
+
+Img Logo() {
+  Img img(800, 600);
+  GlowText(img, "skorvane:", 40, 170, 15.2f, 22, 13, 0.12f, Col{0.55f, 0.8f, 1.0f}, Col{0.15f, 0.45f, 1.0f});
+  GlowText(img, "kalvendrith", 150, 340, 9.2f, 11, 7, 0.12f, Col{1.0f, 0.75f, 0.4f}, Col{0.9f, 0.35f, 0.05f});
+  // a light streak between the lines
+  for (int x = 0; x < 800; ++x) {
+    float u = (x - 400) / 380.0f;
+    float k = std::exp(-u * u * 2.5f);
+    for (int dy = -6; dy <= 6; ++dy)
+      img.Add(x, 318 + dy, Col{0.5f, 0.75f, 1.0f} * (k * std::exp(-dy * dy / 3.0f) * 0.9f));
+  }
+  AddGauss(img, 400, 318, 14, Col{1, 1, 1} * 0.9f);
+  ToneMap(img, 1.25f);
+  for (size_t i = 0; i < img.px.size(); i += 4)
+    img.px[i + 3] = (img.px[i] + img.px[i + 1] + img.px[i + 2]) > 0.012f ? 1.0f : 0.0f;
+  return img;
+}
+
+Img StudioName() {
+  // composed at the 4:1 proportions the intro shows, then stretched to the 800 x 600 picture
+  Img design(800, 200);
+  GlowText(design, "kalvenwerk", 42, 44, 13.6f, 17, 11, 0.0f, Col{0.7f, 0.8f, 0.9f}, Col{0.2f, 0.45f, 0.8f});
+  Img sub = TextMask("interaktiv", 800, 200, 300, 168, 3.6f, 3.2f, 3.0f, 2.2f);
+  for (size_t i = 0; i < sub.px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) design.px[i + c] += sub.px[i + 3] * (c == 2 ? 0.9f : 0.6f);
+  ToneMap(design, 1.3f);
+  return Resize(design, 800, 600);
+}
+
+Img StudioMark(int w, int h) {
+  Img img(w, h);
+  float cx = w / 2.0f, cy = h / 2.0f, r = w * 0.42f;
+  std::vector<P2> hex;
+  for (int k = 0; k < 6; ++k) hex.push_back({cx + std::cos(kPi / 6 + k * kPi / 3) * r, cy + std::sin(kPi / 6 + k * kPi / 3) * r});
+  for (int k = 0; k < 6; ++k) {
+    P2 a = hex[size_t(k)], b = hex[size_t((k + 1) % 6)];
+    AddLine(img, a.x, a.y, b.x, b.y, w * 0.05f, Col{0.45f, 0.75f, 1.0f}, 2.0f);
+  }
+  Img k = TextMask("k", w, h, cx - 2 * w * 0.085f, cy - 3 * h * 0.075f, w * 0.085f, h * 0.075f, w * 0.07f);
+  for (size_t i = 0; i < k.px.size(); i += 4) {
+    img.px[i] += k.px[i + 3] * 1.0f, img.px[i + 1] += k.px[i + 3] * 0.95f, img.px[i + 2] += k.px[i + 3] * 0.85f;
+  }
+  Img bloom = img;
+  Blur(bloom, w * 0.05f, false);
+  for (size_t i = 0; i < img.px.size(); ++i) img.px[i] += bloom.px[i] * 0.8f;
+  ToneMap(img, 1.3f);
+  return img;
+}
+
+}  // namespace
+
+Img SpaceBackdrop(int w, int h, int seed, float hue, float brightness) {
+  Img img(w, h);
+  const int per = 6;  // lattice cells per picture height: the noise repeats with the picture
+  float s = per / float(h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float u = x * s, v = y * s;
+      float warp = Fbm2(u * 0.7f + 3, v * 0.7f, 3, seed + 1, 0, int(per * 0.7f + 0.5f)) * 1.2f;
+      float n = Fbm2(u + warp, v + warp * 0.5f, 6, seed, 0, per);
+      float n2 = Fbm2(u * 1.7f + 11, v * 1.7f, 5, seed + 2, 0, int(per * 1.7f + 0.5f) / 1);
+      float cloud = Smooth(-0.05f, 0.6f, n) * (0.6f + 0.4f * n2);
+      float dust = Smooth(0.15f, 0.55f, Ridged2(u * 1.3f, v * 1.3f, 4, seed + 3, 0, int(per * 1.3f + 0.5f)));
+      Col a = Mix(Col{0.08f, 0.12f, 0.35f}, Col{0.35f, 0.1f, 0.4f}, Clamp01(n2 * 0.8f + 0.5f + hue));
+      Col b = Mix(Col{0.7f, 0.35f, 0.6f}, Col{0.3f, 0.6f, 0.9f}, Clamp01(hue + 0.5f));
+      Col c = a * (cloud * 0.8f) + b * (cloud * cloud * 0.5f) + Col{0.02f, 0.025f, 0.05f};
+      c = c * (1 - dust * 0.45f * cloud);
+      img.Set(x, y, c * brightness, 1);
+    }
+  // faint fixed stars, wrapped vertically
+  Rng rng(uint64_t(seed) * 977 + 1);
+  for (int i = 0; i < w * h / 900; ++i) {
+    float x = rng.R(0, float(w)), y = rng.R(0, float(h)), b = std::pow(rng.F(), 3.0f) * 0.9f + 0.05f;
+    Col c = Mix(Col{0.7f, 0.8f, 1.0f}, Col{1.0f, 0.85f, 0.7f}, rng.F()) * b;
+    for (int dy = -1; dy <= 1; ++dy) {
+      int yy = (int(y) + dy + h) % h;
+      int xx = int(x);
+      if (xx < 0 || xx >= w) continue;
+      img.Add(xx, yy, c * (dy == 0 ? 1.0f : 0.25f));
+      if (xx + 1 < w && dy == 0) img.Add(xx + 1, yy, c * 0.25f);
+      if (xx > 0 && dy == 0) img.Add(xx - 1, yy, c * 0.25f);
+    }
+  }
+  return img;
+}
+
+void GenerateTitleTextures() {
+  SaveTexture("Data/font.bmp", FontStrip(48), 49, Key::Black, "font", true);
+  std::vector<Img> embers;
+  for (int k = 0; k < 10; ++k) embers.push_back(Ember(32, k));
+  SaveTexture("Data/font1.bmp", Strip(embers), 10, Key::Black, "font");
+  SaveTexture("Data/logo.bmp", Logo(), 1, Key::Magenta, "title", true);
+  SaveTexture("Data/tovatext.jpg", StudioName(), 1, Key::None, "intro");
+  SaveTexture("Data/tovalogo.jpg", StudioMark(140, 152), 1, Key::None, "intro");
+  SaveTexture("Data/menubg.jpg", SpaceBackdrop(1024, 768, 40, 0.0f, 0.55f), 1, Key::None, "title");
+}

@@ -1,0 +1,8 @@
+// The font, the embers, the title logo, the studio's name and mark, the menu background and the
+// end picture.
+#pragma once
+
+void GenerateTitleTextures();
+// Deep-space backdrop with nebulae, tiling vertically with period h (shared with the levels).
+struct Img;
+Img SpaceBackdrop(int w, int h, int seed, float hueShift, float brightness);

@@ -1,0 +1,278 @@
+// The campaign: four levels with their briefings, messages, backgrounds and enemy schedules.
+#include "data/levels.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content.h"
+#include "data/enemy_files.h"
+#include "gfx/io.h"
+#include "gfx/noise.h"
+
+namespace {
+
+struct Placed {
+  std::string type;
+  double x, y;
+  int bonus = -1;
+};
+
+struct Layer {
+  std::string img;
+  double speed, rate = 0;
+  int add = 0;
+};
+
+struct Flare {
+  int x, y, r, g, b;
+  double size;
+};
+
+struct Label {
+  std::string text;
+  int x, y;
+};
+
+struct Level {
+  std::string file, preview, briefFile, briefImg;
+  double speed = 2, killLimit = 0.5, starSpeed = 1.5;
+  int length = 9000, gravity = 0, maxGun = 3, music = 0, starR = 200, starG = 220, starB = 255, starDens = 150;
+  std::vector<std::string> brief;
+  std::vector<Label> labels;
+  std::vector<Layer> layers;
+  std::vector<Flare> flares;
+  std::vector<std::pair<std::string, int>> messages;
+  std::vector<Placed> enemies;
+
+  void Add(const std::string& type, double x, double y, int bonus = -1) { enemies.push_back({type, x, y, bonus}); }
+  // a V of n fighters pointing down, tip at (x, y)
+  void Vee(const std::string& type, double x, double y, int n, double dx, double dy, int bonusAt = -1, int bonus = -1) {
+    for (int i = 0; i < n; ++i) {
+      int side = (i % 2) ? 1 : -1, rank = (i + 1) / 2;
+      Add(type, x + side * rank * dx, y + rank * dy, i == bonusAt ? bonus : -1);
+    }
+  }
+  void Line(const std::string& type, double x0, double y0, double dx, double dy, int n, int bonusAt = -1, int bonus = -1) {
+    for (int i = 0; i < n; ++i) Add(type, x0 + dx * i, y0 + dy * i, i == bonusAt ? bonus : -1);
+  }
+  void Scatter(const std::string& type, double y0, double y1, int n, uint64_t seed, double x0 = 80, double x1 = 944) {
+    Rng rng(seed);
+    for (int i = 0; i < n; ++i) Add(type, std::round(rng.R(float(x0), float(x1))), std::round(rng.R(float(y0), float(y1))));
+  }
+};
+
+Level Level1() {
+  Level l;
+  l.file = "level1.lvl", l.preview = "vorschau1.jpg", l.briefFile = "brief1.txt", l.briefImg = "einsatz1.jpg";
+  l.length = 9200, l.killLimit = 0.4, l.maxGun = 3, l.music = 0;
+  l.brief = {"Einsatz 1: Der Nebel von Kalvendrith",
+             "",
+             "Pilot, die Grenzwacht im Nebel meldet sich nicht mehr.",
+             "Ein Jaegergeschwader der Skorvane-Flotte hat den Sektor",
+             "besetzt und sammelt sich zum Angriff auf die Kolonien.",
+             "",
+             "Durchbrechen Sie die Linien und vernichten Sie",
+             "mindestens 40 Prozent der feindlichen Maschinen.",
+             "Sammeln Sie Waffenmodule ein, um Ihre Kanonen zu verstaerken.",
+             "",
+             "Viel Glueck. Die Kolonien zaehlen auf Sie."};
+  l.labels = {{"Jaegerverband", 400, 80}, {"Driftende Asteroiden", 60, 330}, {"Sammelpunkt", 470, 420}};
+  l.layers = {{"bg_nebel.jpg", 0.6}, {"staub.jpg", 3.2, 0, 110}};
+  l.flares = {{730, 180, 255, 210, 160, 0.7}, {180, 560, 150, 200, 255, 0.45}};
+  l.messages = {{"Feindkontakt voraus", -600}, {"Jaegerstaffel im Anflug", 700}, {"Vorsicht: Asteroidenfeld", 2700},
+                {"Abfangjaeger von rechts", 4400}, {"Letzte Angriffswelle", 7400}, {"Sektor fast gesaeubert", 8600}};
+  l.Vee("jaeger.enm", 512, 150, 5, 90, 70, 0, 0);
+  l.Line("drohne.enm", 300, 900, 0, 90, 4);
+  l.Line("drohne.enm", 724, 1000, 0, 90, 4);
+  l.Vee("jaeger.enm", 300, 1500, 3, 80, 60);
+  l.Vee("jaeger.enm", 724, 1650, 3, 80, 60, 0, 2);
+  l.Line("jaeger_schraeg.enm", 120, 2050, 110, 50, 5);
+  l.Scatter("brocken.enm", 2500, 3600, 12, 11);
+  l.Add("asteroid.enm", 350, 2900, 1);
+  l.Add("asteroid.enm", 760, 3300);
+  l.Vee("jaeger.enm", 512, 3800, 5, 100, 60, 0, 0);
+  l.Line("pfeil.enm", 1100, 4500, 120, 90, 5);
+  l.Line("drohne.enm", 512, 5000, 0, 80, 6);
+  l.Scatter("brocken.enm", 5400, 6000, 6, 12);
+  l.Vee("jaeger.enm", 256, 5900, 3, 70, 60);
+  l.Vee("jaeger.enm", 768, 5900, 3, 70, 60, 0, 2);
+  l.Line("jaeger_schraeg.enm", 150, 6500, 120, 60, 6);
+  l.Line("pfeil.enm", 1100, 7100, 140, 80, 4);
+  l.Vee("jaeger.enm", 512, 7600, 7, 80, 55, 0, 1);
+  l.Line("drohne.enm", 260, 8200, 0, 80, 3);
+  l.Line("drohne.enm", 764, 8200, 0, 80, 3);
+  l.Add("asteroid.enm", 512, 8700, 0);
+  return l;
+}
+
+Level Level2() {
+  Level l;
+  l.file = "level2.lvl", l.preview = "vorschau2.jpg", l.briefFile = "brief2.txt", l.briefImg = "einsatz2.jpg";
+  l.length = 10400, l.killLimit = 0.5, l.maxGun = 4, l.music = 1, l.gravity = 1, l.starDens = -1;
+  l.brief = {"Einsatz 2: Die Wuestenwelt Taravel",
+             "",
+             "Die Jaeger kamen von Taravel. Auf der Oberflaeche",
+             "stehen Geschuetzstellungen, die den Orbit bewachen.",
+             "Kanonenboote patrouillieren ueber den Canyons.",
+             "",
+             "Fliegen Sie tief, zerstoeren Sie die Stellungen und",
+             "halten Sie die Haelfte der Verteidiger auf.",
+             "Suchdrohnen verfolgen jede Waerme: bleiben Sie in Bewegung."};
+  l.labels = {{"Geschuetzstellungen", 80, 120}, {"Kanonenboot", 470, 90}, {"Landezone", 80, 420}};
+  l.layers = {{"bg_planet.jpg", 2.0}, {"wolken.jpg", 3.0, 0, 70}};
+  l.messages = {{"Eintritt in die Atmosphaere", -600}, {"Geschuetze am Boden", 500}, {"Kanonenboot gesichtet", 2300},
+                {"Suchdrohnen!", 4300}, {"Zweites Kanonenboot", 6500}, {"Die Landezone liegt vor uns", 9400}};
+  l.Line("geschuetz.enm", 200, 700, 0, 260, 3);
+  l.Line("geschuetz.enm", 824, 820, 0, 260, 3, 1, 0);
+  l.Vee("jaeger.enm", 512, 900, 5, 90, 60);
+  l.Line("jaeger_schraeg.enm", 100, 1700, 120, 50, 5);
+  l.Add("kanonenboot.enm", 512, 2500, 0);
+  l.Line("geschuetz.enm", 512, 3000, 0, 300, 2);
+  l.Line("drohne.enm", 300, 3300, 0, 90, 4);
+  l.Line("drohne.enm", 724, 3400, 0, 90, 4);
+  l.Line("sucher.enm", 150, 4500, 120, 40, 7);
+  l.Line("geschuetz.enm", 160, 4900, 700, 0, 2, 0, 1);
+  l.Vee("jaeger.enm", 512, 5300, 5, 90, 60, 0, 2);
+  l.Line("pfeil.enm", 1100, 5900, 140, 90, 4);
+  l.Add("kanonenboot.enm", 300, 6700);
+  l.Add("kanonenboot.enm", 724, 6900, 0);
+  l.Line("geschuetz.enm", 140, 7400, 248, 0, 4);
+  l.Line("sucher.enm", 200, 8000, 150, 30, 5);
+  l.Vee("jaeger.enm", 512, 8500, 7, 80, 55, 0, 1);
+  l.Line("geschuetz.enm", 300, 9300, 424, 0, 2);
+  return l;
+}
+
+Level Level3() {
+  Level l;
+  l.file = "level3.lvl", l.preview = "vorschau3.jpg", l.briefFile = "brief3.txt", l.briefImg = "einsatz3.jpg";
+  l.length = 11000, l.killLimit = 0.5, l.maxGun = 5, l.music = 2, l.starDens = 220, l.starSpeed = 2;
+  l.starR = 255, l.starG = 230, l.starB = 200;
+  l.brief = {"Einsatz 3: Der Asteroidenguertel",
+             "",
+             "Der Kreuzer Vargas Hammer versteckt sich im Guertel",
+             "und schickt Minen und Abfangjaeger durch die Felsen.",
+             "",
+             "Schlagen Sie sich bis zum Kreuzer durch und vernichten",
+             "Sie ihn. Entkommt er, ist der Einsatz gescheitert.",
+             "Raketen brechen auch schwere Panzerung auf."};
+  l.labels = {{"Minenfeld", 70, 140}, {"Kreuzer Vargas Hammer", 330, 70}, {"Felsbrocken", 60, 380}};
+  l.layers = {{"bg_asteroiden.jpg", 1.2}, {"staub.jpg", 4.0, 0, 90}};
+  l.flares = {{880, 120, 255, 230, 190, 0.9}};
+  l.messages = {{"Einflug in den Guertel", -600}, {"Minen voraus", 1600}, {"Abfangjaeger!", 3900},
+                {"Schwerer Brocken in der Bahn", 6200}, {"Der Kreuzer! Feuer frei!", 10100}};
+  l.Scatter("brocken.enm", 200, 1400, 12, 31);
+  l.Add("asteroid.enm", 300, 800, 0);
+  l.Vee("jaeger.enm", 512, 1300, 5, 90, 60);
+  l.Scatter("mine.enm", 2100, 2900, 8, 32, 150, 874);
+  l.Line("drohne.enm", 512, 3000, 0, 80, 5);
+  l.Line("pfeil.enm", 1100, 4100, 130, 80, 6);
+  l.Scatter("brocken.enm", 4300, 5600, 14, 33);
+  l.Add("asteroid.enm", 700, 4800, 1);
+  l.Add("kanonenboot.enm", 512, 5500, 0);
+  l.Add("asteroid.enm", 250, 6400);
+  l.Add("asteroid.enm", 780, 6600, 2);
+  l.Line("jaeger_schraeg.enm", 120, 7000, 120, 60, 6);
+  l.Scatter("mine.enm", 7600, 8400, 8, 34, 150, 874);
+  l.Vee("jaeger.enm", 512, 8600, 7, 80, 55, 0, 0);
+  l.Line("pfeil.enm", 1100, 9300, 130, 70, 5);
+  l.Add("kreuzer.enm", 512, 10500);
+  return l;
+}
+
+Level Level4() {
+  Level l;
+  l.file = "level4.lvl", l.preview = "vorschau4.jpg", l.briefFile = "brief4.txt", l.briefImg = "einsatz4.jpg";
+  l.length = 12000, l.killLimit = 0.5, l.maxGun = 5, l.music = 3, l.starDens = -1;
+  l.brief = {"Einsatz 4: Die Festung Kalvendrith",
+             "",
+             "Hinter dem Guertel liegt die Raumfestung der Skorvane.",
+             "Ihr Rumpf ist mit Geschuetzen uebersaet, ihr Kern",
+             "speist die gesamte Flotte.",
+             "",
+             "Fliegen Sie ueber den Rumpf, schalten Sie die Abwehr aus",
+             "und zerstoeren Sie den Kern der Festung.",
+             "Dies ist der letzte Einsatz. Bringen Sie es zu Ende."};
+  l.labels = {{"Rumpfgeschuetze", 80, 100}, {"Festungskern", 500, 200}, {"Hangar", 70, 400}};
+  l.layers = {{"bg_station.jpg", 2.0}, {"dunst.jpg", 2.6, 0, 60}};
+  l.messages = {{"Anflug auf die Festung", -600}, {"Abwehrfeuer vom Rumpf", 400}, {"Kanonenboote starten", 3200},
+                {"Minensperre", 5600}, {"Der Kern ist in Reichweite", 11000}};
+  for (int k = 0; k < 6; ++k) l.Add("geschuetz.enm", k % 2 ? 864 : 160, 600 + k * 330, k == 3 ? 0 : -1);
+  l.Vee("jaeger.enm", 512, 900, 5, 90, 60);
+  l.Line("drohne.enm", 512, 1900, 0, 80, 6);
+  l.Add("kanonenboot.enm", 300, 3300, 0);
+  l.Add("kanonenboot.enm", 724, 3600, 1);
+  l.Line("pfeil.enm", 1100, 4200, 130, 70, 6);
+  l.Line("geschuetz.enm", 160, 4600, 352, 0, 3);
+  l.Scatter("mine.enm", 5700, 6500, 10, 41, 150, 874);
+  l.Line("sucher.enm", 150, 6900, 120, 30, 7);
+  l.Vee("jaeger.enm", 512, 7500, 7, 80, 55, 0, 2);
+  l.Add("kanonenboot.enm", 512, 8300, 0);
+  for (int k = 0; k < 4; ++k) l.Add("geschuetz.enm", k % 2 ? 864 : 160, 8800 + k * 300);
+  l.Line("jaeger_schraeg.enm", 120, 9600, 120, 60, 6);
+  l.Add("festung.enm", 512, 11500);
+  return l;
+}
+
+std::string LevelText(const Level& l) {
+  // enemy types in order of first use: an enemy names its type by its place in this list
+  std::vector<std::string> types;
+  for (auto& e : l.enemies) {
+    bool seen = false;
+    for (auto& t : types) seen = seen || t == e.type;
+    if (!seen) types.push_back(e.type);
+  }
+  std::ostringstream s;
+  s << "[General]\nSpeed=" << Num(l.speed) << "\nLength=" << l.length << "\nkilllimit=" << Num(l.killLimit)
+    << "\nGravity=" << l.gravity << "\nmaxgun=" << l.maxGun << "\nMusic=" << l.music << "\nStarR=" << l.starR
+    << "\nStarG=" << l.starG << "\nStarB=" << l.starB << "\nStarDens=" << l.starDens << "\nStarSpeed=" << Num(l.starSpeed)
+    << "\n\n[EnemyCFG]\n";
+  for (size_t i = 0; i < types.size(); ++i) s << i << "=" << types[i] << "\n";
+  s << "\n[Brief]\nTEXT=" << l.briefFile << "\nImg=" << BitmapIndex(l.briefImg) << "\n";
+  for (size_t i = 0; i < l.labels.size(); ++i)
+    s << i << "Text=" << l.labels[i].text << "\n" << i << "PosX=" << l.labels[i].x << "\n" << i << "PosY=" << l.labels[i].y << "\n";
+  s << "\n[Bg]\n";
+  for (size_t i = 0; i < l.layers.size(); ++i)
+    s << i << "IMG=" << BitmapIndex(l.layers[i].img) << "\n" << i << "Speed=" << Num(l.layers[i].speed) << "\n" << i
+      << "Rate=" << Num(l.layers[i].rate) << "\n" << i << "Add=" << l.layers[i].add << "\n";
+  s << "\n[BGFlares]\n";
+  for (size_t i = 0; i < l.flares.size(); ++i) {
+    const Flare& f = l.flares[i];
+    s << i << "x=" << f.x << "\n" << i << "y=" << f.y << "\n" << i << "R=" << f.r << "\n" << i << "G=" << f.g << "\n" << i
+      << "B=" << f.b << "\n" << i << "Size=" << Num(f.size) << "\n";
+  }
+  s << "\n[Messages]\n";
+  for (size_t i = 0; i < l.messages.size(); ++i)
+    s << i << "TXT=" << l.messages[i].first << "\n" << i << "POS=" << l.messages[i].second << "\n";
+  s << "\n[Enemies]\n";
+  for (size_t i = 0; i < l.enemies.size(); ++i) {
+    const Placed& p = l.enemies[i];
+    size_t t = 0;
+    while (types[t] != p.type) ++t;
+    s << i << "t=" << t << "\n" << i << "x=" << Num(p.x) << "\n" << i << "y=" << Num(p.y) << "\n" << i << "bon=" << p.bonus << "\n";
+  }
+  return s.str();
+}
+
+}  // namespace
+
+bool WriteLevels() {
+  bool ok = true;
+  std::ostringstream gfx;
+  gfx << "[Gfx]\n";
+  const auto& bitmaps = LevelBitmaps();
+  for (size_t i = 0; i < bitmaps.size(); ++i) gfx << i << "Bmp=" << bitmaps[i].file << "\n" << i << "Cnt=" << bitmaps[i].frames << "\n";
+  ok = WriteTextFile("Level/Bitmaps.gfx", gfx.str()) && ok;
+  std::ostringstream catalogue;
+  for (const Level& l : {Level1(), Level2(), Level3(), Level4()}) {
+    catalogue << l.file << "\n" << BitmapIndex(l.preview) << "\n";
+    ok = WriteTextFile("Level/" + l.file, LevelText(l)) && ok;
+    std::string brief;
+    for (auto& line : l.brief) brief += line + "\n";
+    ok = WriteTextFile("Level/" + l.briefFile, brief) && ok;
+  }
+  ok = WriteTextFile("Level/levels.txt", catalogue.str()) && ok;
+  return ok && WriteEnemyFiles();
+}

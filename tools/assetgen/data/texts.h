@@ -1,0 +1,5 @@
+// Credits, end text and the default configuration file.
+#pragma once
+
+bool WriteTexts();
+bool WriteConfig();
