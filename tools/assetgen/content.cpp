@@ -6,13 +6,13 @@
 
 const std::vector<LevelBitmap>& LevelBitmaps() {
   static const std::vector<LevelBitmap> list = {
-      {"bg_nebel.jpg", 1},      {"bg_planet.jpg", 1},    {"bg_asteroiden.jpg", 1}, {"bg_station.jpg", 1},
-      {"staub.jpg", 1},         {"wolken.jpg", 1},       {"dunst.jpg", 1},         {"jaeger.bmp", 4},
-      {"pfeil.bmp", 4},         {"drohne.bmp", 8},       {"geschuetz.bmp", 4},     {"kanonenboot.bmp", 4},
-      {"asteroid.bmp", 16},     {"brocken.bmp", 16},     {"mine.bmp", 8},          {"kreuzer.bmp", 2},
-      {"festung.bmp", 2},       {"truemmer.bmp", 8},     {"geroell.bmp", 8},       {"glutkern.jpg", 8},
-      {"vorschau1.jpg", 1},     {"vorschau2.jpg", 1},    {"vorschau3.jpg", 1},     {"vorschau4.jpg", 1},
-      {"einsatz1.jpg", 1},      {"einsatz2.jpg", 1},     {"einsatz3.jpg", 1},      {"einsatz4.jpg", 1},
+      {"bg_nebel.jpg", 1},  {"bg_planet.jpg", 1}, {"bg_asteroiden.jpg", 1}, {"bg_station.jpg", 1},
+      {"staub.jpg", 1},     {"wolken.jpg", 1},    {"dunst.jpg", 1},         {"jaeger.bmp", 4},
+      {"pfeil.bmp", 4},     {"drohne.bmp", 8},    {"geschuetz.bmp", 4},     {"kanonenboot.bmp", 4},
+      {"asteroid.bmp", 16}, {"brocken.bmp", 16},  {"mine.bmp", 8},          {"kreuzer.bmp", 2},
+      {"festung.bmp", 2},   {"truemmer.bmp", 8},  {"geroell.bmp", 8},       {"glutkern.jpg", 8},
+      {"vorschau1.jpg", 1}, {"vorschau2.jpg", 1}, {"vorschau3.jpg", 1},     {"vorschau4.jpg", 1},
+      {"einsatz1.jpg", 1},  {"einsatz2.jpg", 1},  {"einsatz3.jpg", 1},      {"einsatz4.jpg", 1},
   };
   return list;
 }
@@ -25,4 +25,6 @@ int BitmapIndex(const std::string& file) {
   std::abort();
 }
 
-int FixedTexture(int k) { return int(LevelBitmaps().size()) + k; }
+int FixedTexture(int k) {
+  return int(LevelBitmaps().size()) + k;
+}

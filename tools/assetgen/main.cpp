@@ -1,13 +1,17 @@
 // Content generator: writes the program folder (config.ini, Data/, Gfx/, Level/, Enm/, Music/).
 //   assetgen <program folder> [--sheets DIR]   generate everything (and contact sheets)
-//   assetgen --pack <program folder>           pack Data, Gfx, Level and Enm into data.pak
+//   assetgen --pack <program folder>           pack Data, Gfx, Level and Enm into data.pak; the
+//                                              password comes from SKORVANE_PACK_PASSWORD in the
+//                                              environment, set by the build from its setting
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "art/backgrounds.h"
+#include "art/bonus.h"
 #include "art/enemies.h"
 #include "art/fx_textures.h"
 #include "art/ships.h"
@@ -17,6 +21,7 @@
 #include "data/levels.h"
 #include "data/texts.h"
 #include "gfx/io.h"
+#include "pack.h"
 #include "sheets.h"
 
 namespace {
@@ -25,13 +30,20 @@ template <typename F>
 void Timed(const char* what, F f) {
   auto t0 = std::chrono::steady_clock::now();
   f();
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   std::printf("assetgen: %-12s %6lld ms\n", what, static_cast<long long>(ms));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--pack") == 0) {
+    std::string folder = argv[2];
+    if (folder.back() != '/') folder += '/';
+    const char* password = std::getenv("SKORVANE_PACK_PASSWORD");
+    return WriteDataPack(folder, password ? password : "") ? 0 : 1;
+  }
   std::string folder, sheets;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc) {
@@ -44,7 +56,8 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) {
-    std::fprintf(stderr, "usage: assetgen <program folder> [--sheets DIR]\n");
+    std::fprintf(stderr,
+                 "usage: assetgen <program folder> [--sheets DIR] | assetgen --pack <program folder>\n");
     return 2;
   }
   if (folder.back() != '/') folder += '/';
@@ -52,6 +65,7 @@ int main(int argc, char** argv) {
   output.root = folder;
   Timed("ships", GenerateShips);
   Timed("effects", GenerateEffectTextures);
+  Timed("bonus", GenerateBonusTextures);
   Timed("ui", GenerateUiTextures);
   Timed("title", GenerateTitleTextures);
   Timed("enemies", GenerateEnemySprites);

@@ -12,10 +12,14 @@ namespace {
 
 bool IsKey(const WrittenTexture& t, const uint8_t* p) {
   switch (t.key) {
-    case Key::Black: return p[0] == 0 && p[1] == 0 && p[2] == 0;
-    case Key::Magenta: return p[0] == 255 && p[1] == 0 && p[2] == 255;
-    case Key::Green: return p[0] == 0 && p[1] == 255 && p[2] == 0;
-    default: return false;
+    case Key::Black:
+      return p[0] == 0 && p[1] == 0 && p[2] == 0;
+    case Key::Magenta:
+      return p[0] == 255 && p[1] == 0 && p[2] == 255;
+    case Key::Green:
+      return p[0] == 0 && p[1] == 255 && p[2] == 0;
+    default:
+      return false;
   }
 }
 
@@ -42,7 +46,8 @@ bool WriteContactSheets(const std::string& folder) {
     for (const WrittenTexture* t : list) {
       int fw = t->w / std::max(1, t->frames);
       // zoom: negative = enlarge by that factor, 2 = half size
-      int scale = (fw > 700 || t->h > 500) ? 2 : (fw <= 24 && t->h <= 32 ? -3 : (fw <= 128 && t->h <= 128 ? -2 : 1));
+      int scale =
+          (fw > 700 || t->h > 500) ? 2 : (fw <= 24 && t->h <= 32 ? -3 : (fw <= 128 && t->h <= 128 ? -2 : 1));
       int dw = scale == 2 ? fw / 2 : (scale < 0 ? fw * -scale : fw);
       int dh = scale == 2 ? t->h / 2 : (scale < 0 ? t->h * -scale : t->h);
       for (int f = 0; f < t->frames; ++f) {

@@ -17,7 +17,9 @@ namespace {
 const int W = 1024, H = 768;
 const float kPi = 3.14159265f;
 
-int WrapY(int y) { return ((y % H) + H) % H; }
+int WrapY(int y) {
+  return ((y % H) + H) % H;
+}
 
 // Planet surface: a tiling height field lit from the upper left, with craters and dry riverbeds.
 Img PlanetSurface() {
@@ -27,7 +29,8 @@ Img PlanetSurface() {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       float u = x * s, v = y * s;
-      float h = Fbm2(u, v, 7, 700, 0, per) * 0.8f + Ridged2(u * 0.8f + 5, v * 0.8f, 5, 710, 0, int(per * 0.8f)) * 0.45f;
+      float h = Fbm2(u, v, 7, 700, 0, per) * 0.8f +
+                Ridged2(u * 0.75f + 5, v * 0.75f, 5, 710, 0, per * 3 / 4) * 0.45f;
       height[size_t(y) * W + x] = h;
     }
   // craters at wrapped positions
@@ -123,7 +126,8 @@ Img StationHull() {
         Col c = Rgb(40, 44, 52) * depth * 2.2f;
         for (int p = -1; p <= 1; ++p) {
           float pu = std::fabs(u - p * 0.55f) / 0.18f;
-          if (pu < 1) c = Rgb(120, 110, 95) * (0.35f + 0.75f * std::sqrt(1 - pu * pu) * (p == 0 ? 1.0f : 0.8f));
+          if (pu < 1)
+            c = Rgb(120, 110, 95) * (0.35f + 0.75f * std::sqrt(1 - pu * pu) * (p == 0 ? 1.0f : 0.8f));
         }
         if (y % 128 < 6 && std::fabs(u) < 0.95f) c = Rgb(60, 62, 70);
         img.Set(x, y, c, 1);
@@ -158,7 +162,9 @@ Img DustLayer() {
   for (int i = 0; i < 900; ++i) {
     float x = rng.R(0, W), y = rng.R(0, H), b = std::pow(rng.F(), 2.0f);
     float len = 1 + b * 6;
-    for (int k = -1; k <= 1; ++k) AddLine(img, x, y + k * H, x, y + k * H + len, 1.2f, Col{0.55f, 0.6f, 0.75f} * (0.15f + b * 0.6f), 1.2f);
+    for (int k = -1; k <= 1; ++k)
+      AddLine(img, x, y + k * H, x, y + k * H + len, 1.2f, Col{0.55f, 0.6f, 0.75f} * (0.15f + b * 0.6f),
+              1.2f);
   }
   const int per = 5;
   for (int y = 0; y < H; ++y)
@@ -255,10 +261,13 @@ void GenerateBackgrounds() {
   SaveTexture("Gfx/bg_asteroiden.jpg", belt, 1, Key::Magenta, "backgrounds");
   SaveTexture("Gfx/bg_station.jpg", station, 1, Key::Magenta, "backgrounds");
   SaveTexture("Gfx/staub.jpg", DustLayer(), 1, Key::Magenta, "layers");
-  SaveTexture("Gfx/wolken.jpg", CloudLayer(1500, {0.85f, 0.8f, 0.75f}, 0.05f, 1.0f), 1, Key::Magenta, "layers");
-  SaveTexture("Gfx/dunst.jpg", CloudLayer(1600, {0.25f, 0.45f, 0.6f}, -0.2f, 0.67f), 1, Key::Magenta, "layers");
+  SaveTexture("Gfx/wolken.jpg", CloudLayer(1500, {0.85f, 0.8f, 0.75f}, 0.05f, 1.0f), 1, Key::Magenta,
+              "layers");
+  SaveTexture("Gfx/dunst.jpg", CloudLayer(1600, {0.25f, 0.45f, 0.6f}, -0.2f, 0.67f), 1, Key::Magenta,
+              "layers");
 
-  Model fighter = ModelFighter(), gunship = ModelGunship(), cruiser = ModelCruiserBoss(), fortress = ModelFortressBoss();
+  Model fighter = ModelFighter(), gunship = ModelGunship(), cruiser = ModelCruiserBoss(),
+        fortress = ModelFortressBoss();
   SaveTexture("Gfx/vorschau1.jpg", Preview(nebula, &fighter, 64), 1, Key::Magenta, "previews");
   SaveTexture("Gfx/vorschau2.jpg", Preview(planet, &gunship, 80), 1, Key::Magenta, "previews");
   SaveTexture("Gfx/vorschau3.jpg", Preview(belt, &cruiser, 100), 1, Key::Magenta, "previews");
@@ -273,7 +282,8 @@ void GenerateBackgrounds() {
     for (int x = 0; x < W; ++x) {
       float k = Smooth(300, 768, float(y));
       Col c = Mix(end.Get(x, y), planet.Get(x, y) * 1.1f, k);
-      float sun = std::exp(-std::pow((y - 330) / 40.0f, 2.0f)) * std::exp(-std::pow((x - 700) / 300.0f, 2.0f));
+      float sun =
+          std::exp(-std::pow((y - 330) / 40.0f, 2.0f)) * std::exp(-std::pow((x - 700) / 300.0f, 2.0f));
       end.Set(x, y, c + Col{1.0f, 0.6f, 0.3f} * sun * 0.8f, 1);
     }
   AddGauss(end, 700, 330, 18, Col{1, 0.95f, 0.85f} * 1.5f);

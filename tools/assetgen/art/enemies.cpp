@@ -45,19 +45,22 @@ void GenerateEnemySprites() {
   {
     Model md = ModelFighter();
     std::vector<Img> f;
-    for (int i = 0; i < 4; ++i) f.push_back(RenderEnemy(md, 64, std::sin(i * kPi / 2) * 7, 0, i % 2 ? 0.5f : 1.2f));
+    for (int i = 0; i < 4; ++i)
+      f.push_back(RenderEnemy(md, 64, std::sin(i * kPi / 2) * 7, 0, i % 2 ? 0.5f : 1.2f));
     SaveSprite("jaeger.bmp", f);
   }
   {
     Model md = ModelInterceptor();
     std::vector<Img> f;
-    for (int i = 0; i < 4; ++i) f.push_back(RenderEnemy(md, 48, std::sin(i * kPi / 2) * 10, 0, 0.7f + 0.3f * (i % 2)));
+    for (int i = 0; i < 4; ++i)
+      f.push_back(RenderEnemy(md, 48, std::sin(i * kPi / 2) * 10, 0, 0.7f + 0.3f * (i % 2)));
     SaveSprite("pfeil.bmp", f);
   }
   {
     Model md = ModelDrone();
     std::vector<Img> f;
-    for (int i = 0; i < 8; ++i) f.push_back(RenderEnemy(md, 48, 0, i * 15.0f, 0.7f + 0.4f * std::sin(i * kPi / 4)));
+    for (int i = 0; i < 8; ++i)
+      f.push_back(RenderEnemy(md, 48, 0, i * 15.0f, 0.7f + 0.4f * std::sin(i * kPi / 4)));
     SaveSprite("drohne.bmp", f);
   }
   {
@@ -69,7 +72,8 @@ void GenerateEnemySprites() {
   {
     Model md = ModelGunship();
     std::vector<Img> f;
-    for (int i = 0; i < 4; ++i) f.push_back(RenderEnemy(md, 96, std::sin(i * kPi / 2) * 4, 0, 0.8f + 0.3f * (i % 2)));
+    for (int i = 0; i < 4; ++i)
+      f.push_back(RenderEnemy(md, 96, std::sin(i * kPi / 2) * 4, 0, 0.8f + 0.3f * (i % 2)));
     SaveSprite("kanonenboot.bmp", f);
   }
   for (int big = 1; big >= 0; --big) {
@@ -93,16 +97,19 @@ void GenerateEnemySprites() {
   {
     Model md = ModelMine();
     std::vector<Img> f;
-    for (int i = 0; i < 8; ++i) f.push_back(RenderEnemy(md, 40, 0, i * 45.0f / 8, 0.5f + 0.7f * (0.5f + 0.5f * std::cos(i * kPi / 4))));
+    for (int i = 0; i < 8; ++i)
+      f.push_back(RenderEnemy(md, 40, 0, i * 45.0f / 8, 0.5f + 0.7f * (0.5f + 0.5f * std::cos(i * kPi / 4))));
     SaveSprite("mine.bmp", f);
   }
   {
     Model md = ModelCruiserBoss();
-    SaveSprite("kreuzer.bmp", {RenderEnemy(md, 224, 0, 0, 1.2f, 0.48f), RenderEnemy(md, 224, 0, 0, 0.6f, 0.48f)});
+    SaveSprite("kreuzer.bmp",
+               {RenderEnemy(md, 224, 0, 0, 1.2f, 0.48f), RenderEnemy(md, 224, 0, 0, 0.6f, 0.48f)});
   }
   {
     Model md = ModelFortressBoss();
-    SaveSprite("festung.bmp", {RenderEnemy(md, 256, 0, 0, 1.2f, 0.48f), RenderEnemy(md, 256, 0, 0, 0.5f, 0.48f)});
+    SaveSprite("festung.bmp",
+               {RenderEnemy(md, 256, 0, 0, 1.2f, 0.48f), RenderEnemy(md, 256, 0, 0, 0.5f, 0.48f)});
   }
   for (int rock = 0; rock < 2; ++rock) {
     std::vector<Img> f;

@@ -25,7 +25,9 @@ Img Paint(int w, int h, F f) {
 }
 
 // Falls to exactly zero at r = 1 so the quad's edge never shows.
-float EdgeFade(float r) { return Clamp01((1 - r) / 0.25f); }
+float EdgeFade(float r) {
+  return Clamp01((1 - r) / 0.25f);
+}
 
 Col Fire(float t) {
   // temperature 0..1.3 to colour: smoky dark red, orange, yellow, white
@@ -108,7 +110,8 @@ Img ShockExplosion(int size, int frame, int frames) {
 Img Flash(int size) {
   Img img = Paint(size, size, [&](float u, float v) {
     float r = std::hypot(u, v), a = std::atan2(v, u);
-    float rays = std::pow(std::fabs(std::cos(a * 2)), 40.0f) * 0.9f + std::pow(std::fabs(std::cos(a * 2 + kPi / 4)), 60.0f) * 0.4f;
+    float rays = std::pow(std::fabs(std::cos(a * 2)), 40.0f) * 0.9f +
+                 std::pow(std::fabs(std::cos(a * 2 + kPi / 4)), 60.0f) * 0.4f;
     float g = std::exp(-r * r * 30) * 1.4f + std::exp(-r * 4) * 0.35f + rays * std::exp(-r * 3.2f);
     return Col{g, g, g * 1.02f} * EdgeFade(r);
   });
@@ -139,7 +142,8 @@ void GenerateEffectTextures() {
   Img light = Paint(256, 256, [](float u, float v) {
     float r = std::hypot(u, v), a = std::atan2(v, u);
     float rays = 0;
-    for (int k = 0; k < 3; ++k) rays += std::pow(std::fabs(std::cos(a * (3 + k * 2) + k)), 30.0f + k * 20) * (0.8f - k * 0.2f);
+    for (int k = 0; k < 3; ++k)
+      rays += std::pow(std::fabs(std::cos(a * (3 + k * 2) + k)), 30.0f + k * 20) * (0.8f - k * 0.2f);
     float g = std::exp(-r * r * 40) * 1.5f + std::exp(-r * 5) * 0.5f + rays * std::exp(-r * 2.6f) * 0.9f;
     return Col{g * 0.95f, g * 0.98f, g} * EdgeFade(r);
   });
@@ -158,7 +162,8 @@ void GenerateEffectTextures() {
   }));
   fl.push_back(Paint(128, 128, [](float u, float v) {
     float r = std::hypot(u, v);
-    float ring = std::exp(-std::pow((r - 0.72f) / 0.07f, 2.0f)) * 0.55f + std::exp(-std::pow((r - 0.5f) / 0.2f, 2.0f)) * 0.12f;
+    float ring = std::exp(-std::pow((r - 0.72f) / 0.07f, 2.0f)) * 0.55f +
+                 std::exp(-std::pow((r - 0.5f) / 0.2f, 2.0f)) * 0.12f;
     return Col{ring * 0.9f, ring * 0.95f, ring} * EdgeFade(r);
   }));
   for (auto& f : fl) ToneMap(f, 1.4f);
@@ -298,7 +303,8 @@ void GenerateEffectTextures() {
           bool in = q * q * q - u * u * v * v * v * 1.2f < 0;
           if (!in) continue;
           cov += 1 / 16.0f;
-          float shade = 0.65f + 0.35f * Clamp01(v * 0.8f + 0.4f) + 0.5f * std::exp(-((u + 0.35f) * (u + 0.35f) + (v - 0.3f) * (v - 0.3f)) * 18);
+          float shade = 0.65f + 0.35f * Clamp01(v * 0.8f + 0.4f) +
+                        0.5f * std::exp(-((u + 0.35f) * (u + 0.35f) + (v - 0.3f) * (v - 0.3f)) * 18);
           c = c + Col{1.0f, 0.25f, 0.35f} * (shade / 16.0f);
         }
       heart.Set(x, y, c, cov);

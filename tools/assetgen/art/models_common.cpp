@@ -3,8 +3,8 @@
 
 #include "art/models.h"
 
-void AddWing(Mesh& m, float x0, float x1, float le0, float te0, float le1, float te1, float t0, float t1, float z0,
-             float z1, int mat, int sections) {
+void AddWing(Mesh& m, float x0, float x1, float le0, float te0, float le1, float te1, float t0, float t1,
+             float z0, float z1, int mat, int sections) {
   std::vector<std::vector<V3>> rings;
   for (int i = 0; i <= sections; ++i) {
     float f = float(i) / sections;
@@ -24,6 +24,7 @@ void AddWing(Mesh& m, float x0, float x1, float le0, float te0, float le1, float
 
 void AddBody(Mesh& m, const std::vector<Station>& st, int mat, float squareness, int n) {
   std::vector<std::vector<V3>> rings;
-  for (auto& s : st) rings.push_back(RingXZ(0, s.y, s.z, std::max(s.w, 0.05f), std::max(s.h, 0.05f), n, squareness));
+  for (auto& s : st)
+    rings.push_back(RingXZ(0, s.y, s.z, std::max(s.w, 0.05f), std::max(s.h, 0.05f), n, squareness));
   AddLoft(m, rings, mat, true, true);
 }

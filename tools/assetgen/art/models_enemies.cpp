@@ -8,17 +8,31 @@
 namespace {
 const float kPi = 3.14159265f;
 
-Material Metal(Col c, int seed, int pattern = kPanels) { return {c, 0.5f, 28, {}, pattern, 0.35f, seed}; }
-Material Glass(Col c) { return {c, 0.9f, 60, {}, kGlass, 0.5f, 1}; }
-Material Glow(Col c) { return {{}, 0, 1, c, kEmissive, 0, 1}; }
+Material Metal(Col c, int seed, int pattern = kPanels) {
+  return {c, 0.5f, 28, {}, pattern, 0.35f, seed};
+}
+Material Glass(Col c) {
+  return {c, 0.9f, 60, {}, kGlass, 0.5f, 1};
+}
+Material Glow(Col c) {
+  return {{}, 0, 1, c, kEmissive, 0, 1};
+}
 }  // namespace
 
 Model ModelFighter() {
   Model md;
-  md.mats = {Metal(Rgb(150, 60, 55), 21), Glass(Rgb(90, 20, 20)), Metal(Rgb(70, 72, 80), 22),
-             Metal(Rgb(40, 40, 46), 23, kGrime), Glow({1.0f, 0.35f, 0.2f}), Metal(Rgb(210, 200, 190), 24, kPlain)};
+  md.mats = {Metal(Rgb(150, 60, 55), 21), Glass(Rgb(90, 20, 20)),
+             Metal(Rgb(70, 72, 80), 22),  Metal(Rgb(40, 40, 46), 23, kGrime),
+             Glow({1.0f, 0.35f, 0.2f}),   Metal(Rgb(210, 200, 190), 24, kPlain)};
   Mesh& m = md.mesh;
-  AddBody(m, {{27, 0.3f, 0.3f, 0.5f}, {20, 3.5f, 3.0f, 1}, {8, 6, 4.5f, 1}, {-8, 6.5f, 4.5f, 1}, {-20, 5, 3.5f, 0.5f}, {-25, 3.5f, 2.5f, 0.5f}}, 0, 2.4f);
+  AddBody(m,
+          {{27, 0.3f, 0.3f, 0.5f},
+           {20, 3.5f, 3.0f, 1},
+           {8, 6, 4.5f, 1},
+           {-8, 6.5f, 4.5f, 1},
+           {-20, 5, 3.5f, 0.5f},
+           {-25, 3.5f, 2.5f, 0.5f}},
+          0, 2.4f);
   AddEllipsoid(m, {0, 6, 4.2f}, {2.6f, 6, 2.3f}, 1);
   Mesh w;
   AddWing(w, 5, 26, -2, -16, 8, 0, 2.0f, 0.6f, 0.5f, -1.0f, 2, 6);  // forward swept
@@ -34,9 +48,16 @@ Model ModelFighter() {
 
 Model ModelInterceptor() {
   Model md;
-  md.mats = {Metal(Rgb(205, 170, 60), 31), Glass(Rgb(20, 30, 40)), Metal(Rgb(40, 40, 44), 32), Glow({1.0f, 0.8f, 0.4f})};
+  md.mats = {Metal(Rgb(205, 170, 60), 31), Glass(Rgb(20, 30, 40)), Metal(Rgb(40, 40, 44), 32),
+             Glow({1.0f, 0.8f, 0.4f})};
   Mesh& m = md.mesh;
-  AddBody(m, {{23, 0.2f, 0.2f, 0}, {14, 2.6f, 2.2f, 0.5f}, {0, 4, 3, 0.5f}, {-14, 3.6f, 2.6f, 0.3f}, {-19, 2.6f, 2, 0.3f}}, 0, 2.0f);
+  AddBody(m,
+          {{23, 0.2f, 0.2f, 0},
+           {14, 2.6f, 2.2f, 0.5f},
+           {0, 4, 3, 0.5f},
+           {-14, 3.6f, 2.6f, 0.3f},
+           {-19, 2.6f, 2, 0.3f}},
+          0, 2.0f);
   AddEllipsoid(m, {0, 4, 2.6f}, {1.8f, 5, 1.8f}, 1);
   Mesh w;
   AddWing(w, 3, 21, 6, -16, -14, -19, 1.5f, 0.5f, 0.2f, -0.5f, 2, 6);
@@ -50,10 +71,14 @@ Model ModelInterceptor() {
 
 Model ModelGunship() {
   Model md;
-  md.mats = {Metal(Rgb(105, 90, 130), 41), Glass(Rgb(40, 10, 50)), Metal(Rgb(60, 58, 70), 42), Metal(Rgb(35, 35, 40), 43, kGrime),
-             Glow({1.0f, 0.4f, 0.9f}), Metal(Rgb(220, 190, 90), 44, kPlain)};
+  md.mats = {Metal(Rgb(105, 90, 130), 41), Glass(Rgb(40, 10, 50)),
+             Metal(Rgb(60, 58, 70), 42),   Metal(Rgb(35, 35, 40), 43, kGrime),
+             Glow({1.0f, 0.4f, 0.9f}),     Metal(Rgb(220, 190, 90), 44, kPlain)};
   Mesh& m = md.mesh;
-  AddBody(m, {{40, 1, 1, 0}, {32, 8, 4, 1}, {15, 13, 6, 1}, {-10, 14, 6, 1}, {-30, 11, 5, 0.5f}, {-38, 8, 4, 0.5f}}, 0, 3.0f, 24);
+  AddBody(
+      m,
+      {{40, 1, 1, 0}, {32, 8, 4, 1}, {15, 13, 6, 1}, {-10, 14, 6, 1}, {-30, 11, 5, 0.5f}, {-38, 8, 4, 0.5f}},
+      0, 3.0f, 24);
   AddEllipsoid(m, {0, 20, 5}, {4, 8, 3}, 1);
   Mesh w;
   AddWing(w, 12, 44, 14, -26, -14, -30, 3.0f, 1.0f, 0, -1, 2, 8);
@@ -78,7 +103,8 @@ Model ModelGunship() {
 
 Model ModelDrone() {
   Model md;
-  md.mats = {Metal(Rgb(150, 160, 175), 51), Glow({0.4f, 1.0f, 0.8f}), Metal(Rgb(60, 65, 75), 52, kGrime), Metal(Rgb(220, 120, 40), 53, kPlain)};
+  md.mats = {Metal(Rgb(150, 160, 175), 51), Glow({0.4f, 1.0f, 0.8f}), Metal(Rgb(60, 65, 75), 52, kGrime),
+             Metal(Rgb(220, 120, 40), 53, kPlain)};
   Mesh& m = md.mesh;
   AddEllipsoid(m, {0, 0, 0}, {9, 9, 7}, 0, 24, 14);
   AddEllipsoid(m, {0, 0, 5.5f}, {3.5f, 3.5f, 2.5f}, 1, 16, 8);
@@ -107,8 +133,8 @@ Model ModelDrone() {
 
 Model ModelTurret() {
   Model md;
-  md.mats = {Metal(Rgb(110, 115, 105), 61), Metal(Rgb(80, 84, 78), 62, kGrime), Metal(Rgb(45, 45, 50), 63, kGrime),
-             Glow({1.0f, 0.3f, 0.2f}), Glass(Rgb(30, 50, 30))};
+  md.mats = {Metal(Rgb(110, 115, 105), 61), Metal(Rgb(80, 84, 78), 62, kGrime),
+             Metal(Rgb(45, 45, 50), 63, kGrime), Glow({1.0f, 0.3f, 0.2f}), Glass(Rgb(30, 50, 30))};
   Mesh& m = md.mesh;
   // a flat hexagonal foundation in the x-y plane
   std::vector<std::vector<V3>> hex(3);
@@ -132,7 +158,8 @@ Model ModelTurret() {
 
 Model ModelMine() {
   Model md;
-  md.mats = {Metal(Rgb(90, 95, 100), 71, kGrime), Glow({1.0f, 0.2f, 0.15f}), Metal(Rgb(170, 170, 175), 72, kPlain)};
+  md.mats = {Metal(Rgb(90, 95, 100), 71, kGrime), Glow({1.0f, 0.2f, 0.15f}),
+             Metal(Rgb(170, 170, 175), 72, kPlain)};
   Mesh& m = md.mesh;
   AddEllipsoid(m, {0, 0, 0}, {10, 10, 10}, 0, 20, 12);
   AddTube(m, {0, 0, -1.4f}, {0, 0, 1.4f}, 10.8f, 10.8f, 1, 24, false, false);
@@ -147,11 +174,21 @@ Model ModelMine() {
 
 Model ModelCruiserBoss() {
   Model md;
-  md.mats = {Metal(Rgb(125, 130, 140), 81), Metal(Rgb(75, 78, 90), 82), Metal(Rgb(45, 45, 52), 83, kGrime), Glow({1.0f, 0.45f, 0.2f}),
-             Glass(Rgb(80, 20, 20)), Metal(Rgb(170, 50, 40), 84, kPlain), Glow({1.0f, 0.15f, 0.1f})};
+  md.mats = {Metal(Rgb(125, 130, 140), 81), Metal(Rgb(75, 78, 90), 82), Metal(Rgb(45, 45, 52), 83, kGrime),
+             Glow({1.0f, 0.45f, 0.2f}),     Glass(Rgb(80, 20, 20)),     Metal(Rgb(170, 50, 40), 84, kPlain),
+             Glow({1.0f, 0.15f, 0.1f})};
   Mesh& m = md.mesh;
-  AddBody(m, {{92, 2, 2, 0}, {80, 14, 8, 2}, {50, 24, 12, 3}, {0, 28, 14, 3}, {-50, 26, 13, 2}, {-80, 22, 11, 1}, {-88, 18, 9, 1}}, 0, 3.2f, 28);
-  AddBody(m, {{60, 2, 2, 10}, {50, 8, 5, 12}, {20, 10, 6, 13}, {-20, 10, 6, 13}, {-40, 7, 4, 11}}, 1, 2.6f, 18);
+  AddBody(m,
+          {{92, 2, 2, 0},
+           {80, 14, 8, 2},
+           {50, 24, 12, 3},
+           {0, 28, 14, 3},
+           {-50, 26, 13, 2},
+           {-80, 22, 11, 1},
+           {-88, 18, 9, 1}},
+          0, 3.2f, 28);
+  AddBody(m, {{60, 2, 2, 10}, {50, 8, 5, 12}, {20, 10, 6, 13}, {-20, 10, 6, 13}, {-40, 7, 4, 11}}, 1, 2.6f,
+          18);
   AddEllipsoid(m, {0, 40, 16}, {5, 8, 3}, 4);
   Mesh side;
   AddWing(side, 24, 96, 30, -50, -30, -70, 8, 3, 0, -2, 1, 8);
@@ -177,8 +214,8 @@ Model ModelCruiserBoss() {
 
 Model ModelFortressBoss() {
   Model md;
-  md.mats = {Metal(Rgb(140, 135, 120), 91), Metal(Rgb(85, 82, 75), 92), Metal(Rgb(50, 50, 52), 93, kGrime), Glow({0.5f, 0.9f, 1.0f}),
-             Glow({1.0f, 0.25f, 0.15f}), Metal(Rgb(190, 150, 60), 94, kPlain)};
+  md.mats = {Metal(Rgb(140, 135, 120), 91), Metal(Rgb(85, 82, 75), 92), Metal(Rgb(50, 50, 52), 93, kGrime),
+             Glow({0.5f, 0.9f, 1.0f}),      Glow({1.0f, 0.25f, 0.15f}), Metal(Rgb(190, 150, 60), 94, kPlain)};
   Mesh& m = md.mesh;
   // a disc of stepped rings in the x-y plane
   auto disc = [&](float r0, float r1, float z0, float z1, int mat, int n) {
@@ -223,8 +260,10 @@ Model ModelAsteroid(int seed, float radius) {
       V3 cd = Norm({HashF(c, seed, 1) - 0.5f, HashF(c, seed, 2) - 0.5f, HashF(c, seed, 3) - 0.5f});
       float d = 1 - Dot(Norm(o), cd);
       float cr = 0.06f + 0.05f * HashF(c, seed, 4);
-      if (d < cr) crater -= (1 - d / cr) * (1 - d / cr) * 0.18f;
-      else if (d < cr * 1.4f) crater += (1 - (d - cr) / (cr * 0.4f)) * 0.04f;
+      if (d < cr)
+        crater -= (1 - d / cr) * (1 - d / cr) * 0.18f;
+      else if (d < cr * 1.4f)
+        crater += (1 - (d - cr) / (cr * 0.4f)) * 0.04f;
     }
     return (n * 0.28f + crater) * radius;
   });
@@ -239,7 +278,9 @@ Model ModelShard(int seed, float size, bool rock) {
   else
     md.mats = {Metal(Rgb(120, 122, 130), seed), Metal(Rgb(60, 60, 66), seed + 1, kGrime)};
   Rng rng(uint64_t(seed) * 3 + 11);
-  AddEllipsoid(md.mesh, {0, 0, 0}, {size * rng.R(0.6f, 1.0f), size * rng.R(0.35f, 0.8f), size * rng.R(0.2f, 0.4f)}, rock ? 0 : int(rng.I(2)), 7, 5);
+  AddEllipsoid(md.mesh, {0, 0, 0},
+               {size * rng.R(0.6f, 1.0f), size * rng.R(0.35f, 0.8f), size * rng.R(0.2f, 0.4f)},
+               rock ? 0 : int(rng.I(2)), 7, 5);
   Displace(md.mesh, [&](V3 o) { return Noise3(o.x * 0.3f, o.y * 0.3f, o.z * 0.3f, seed) * size * 0.45f; });
   RecomputeFlatNormals(md.mesh, 0.1f);
   return md;

@@ -17,6 +17,7 @@ struct ShipSpec {
   int w, h;
   float maxRoll;
   float scale;
+  float dist;  // camera distance: perspective makes the lower wing shrink as the ship banks
 };
 
 Camera ShipCamera(const ShipSpec& s, int frame) {
@@ -25,13 +26,15 @@ Camera ShipCamera(const ShipSpec& s, int frame) {
   cam.scale = s.scale;
   cam.cx = s.w / 2.0f;
   cam.cy = s.h / 2.0f + 1.0f * s.scale;
-  cam.dist = 170;
+  cam.dist = s.dist;
   cam.ss = 5;
   cam.outline = 0.3f;
   return cam;
 }
 
-uint8_t ToByte(float v) { return uint8_t(std::clamp(long(std::lround(v)), 0L, 255L)); }
+uint8_t ToByte(float v) {
+  return uint8_t(std::clamp(long(std::lround(v)), 0L, 255L));
+}
 
 Img RenderShipStrip(const Model& md, const ShipSpec& s, std::vector<uint8_t>* lightFile) {
   std::vector<Img> frames;
@@ -73,8 +76,8 @@ Img Silhouette(const Model& md, const ShipSpec& s) {
 }  // namespace
 
 void GenerateShips() {
-  const ShipSpec allrounder{"Data/player.bmp", "Data/lights0.row", 51, 61, 40, 0.98f};
-  const ShipSpec bomber{"Data/player2.bmp", "Data/lights1.row", 111, 61, 28, 1.0f};
+  const ShipSpec allrounder{"Data/player.bmp", "Data/lights0.row", 51, 61, 40, 0.98f, 170};
+  const ShipSpec bomber{"Data/player2.bmp", "Data/lights1.row", 111, 61, 28, 0.96f, 320};
   std::vector<uint8_t> lf;
   Model a = ModelAllrounder();
   SaveTexture(allrounder.sprite, RenderShipStrip(a, allrounder, &lf), 21, Key::Magenta, "ships", true);

@@ -52,8 +52,8 @@ Img Ember(int size, int k) {
 }
 
 // A glowing text block for additive title art: metal face, hot rim, blue bloom.
-void GlowText(Img& img, const std::string& text, float x0, float y0, float sx, float sy, float stroke, float slant,
-              Col face, Col bloom) {
+void GlowText(Img& img, const std::string& text, float x0, float y0, float sx, float sy, float stroke,
+              float slant, Col face, Col bloom) {
   Img mask = TextMask(text, img.w, img.h, x0, y0, sx, sy, stroke, 1.4f, slant);
   Img wide = TextMask(text, img.w, img.h, x0, y0, sx, sy, stroke * 1.9f, 1.4f, slant);
   Img halo = wide;
@@ -64,7 +64,8 @@ void GlowText(Img& img, const std::string& text, float x0, float y0, float sx, f
       float m = mask.at(x, y)[3], wd = wide.at(x, y)[3], h = halo.at(x, y)[3];
       float v = Clamp01((y - top) / (bottom - top));
       // chrome: bright top, a dark horizon line, warm lower half
-      Col metal = v < 0.5f ? Mix(Col{1, 1, 1}, face, v * 2) : Mix(face * 0.55f, face * 1.1f + Col{0.3f, 0.15f, 0}, (v - 0.5f) * 2);
+      Col metal = v < 0.5f ? Mix(Col{1, 1, 1}, face, v * 2)
+                           : Mix(face * 0.55f, face * 1.1f + Col{0.3f, 0.15f, 0}, (v - 0.5f) * 2);
       float horizon = std::exp(-std::pow((v - 0.5f) / 0.03f, 2.0f));
       metal = metal * (1 - horizon * 0.5f);
       Col rim = bloom * ((wd - m) * 0.9f);
@@ -105,14 +106,16 @@ Img StudioMark(int w, int h) {
   Img img(w, h);
   float cx = w / 2.0f, cy = h / 2.0f, r = w * 0.42f;
   std::vector<P2> hex;
-  for (int k = 0; k < 6; ++k) hex.push_back({cx + std::cos(kPi / 6 + k * kPi / 3) * r, cy + std::sin(kPi / 6 + k * kPi / 3) * r});
+  for (int k = 0; k < 6; ++k)
+    hex.push_back({cx + std::cos(kPi / 6 + k * kPi / 3) * r, cy + std::sin(kPi / 6 + k * kPi / 3) * r});
   for (int k = 0; k < 6; ++k) {
     P2 a = hex[size_t(k)], b = hex[size_t((k + 1) % 6)];
     AddLine(img, a.x, a.y, b.x, b.y, w * 0.05f, Col{0.45f, 0.75f, 1.0f}, 2.0f);
   }
   Img k = TextMask("k", w, h, cx - 2 * w * 0.085f, cy - 3 * h * 0.075f, w * 0.085f, h * 0.075f, w * 0.07f);
   for (size_t i = 0; i < k.px.size(); i += 4) {
-    img.px[i] += k.px[i + 3] * 1.0f, img.px[i + 1] += k.px[i + 3] * 0.95f, img.px[i + 2] += k.px[i + 3] * 0.85f;
+    img.px[i] += k.px[i + 3] * 1.0f, img.px[i + 1] += k.px[i + 3] * 0.95f,
+        img.px[i + 2] += k.px[i + 3] * 0.85f;
   }
   Img bloom = img;
   Blur(bloom, w * 0.05f, false);
@@ -125,16 +128,16 @@ Img StudioMark(int w, int h) {
 
 Img SpaceBackdrop(int w, int h, int seed, float hue, float brightness) {
   Img img(w, h);
-  const int per = 6;  // lattice cells per picture height: the noise repeats with the picture
+  const int per = 6;  // lattice cells per picture height (even: the noise repeats with the picture)
   float s = per / float(h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float u = x * s, v = y * s;
-      float warp = Fbm2(u * 0.7f + 3, v * 0.7f, 3, seed + 1, 0, int(per * 0.7f + 0.5f)) * 1.2f;
+      float warp = Fbm2(u * 0.5f + 3, v * 0.5f, 3, seed + 1, 0, per / 2) * 1.2f;
       float n = Fbm2(u + warp, v + warp * 0.5f, 6, seed, 0, per);
-      float n2 = Fbm2(u * 1.7f + 11, v * 1.7f, 5, seed + 2, 0, int(per * 1.7f + 0.5f) / 1);
+      float n2 = Fbm2(u * 1.5f + 11, v * 1.5f, 5, seed + 2, 0, per * 3 / 2);
       float cloud = Smooth(-0.05f, 0.6f, n) * (0.6f + 0.4f * n2);
-      float dust = Smooth(0.15f, 0.55f, Ridged2(u * 1.3f, v * 1.3f, 4, seed + 3, 0, int(per * 1.3f + 0.5f)));
+      float dust = Smooth(0.15f, 0.55f, Ridged2(u * 1.5f, v * 1.5f, 4, seed + 3, 0, per * 3 / 2));
       Col a = Mix(Col{0.08f, 0.12f, 0.35f}, Col{0.35f, 0.1f, 0.4f}, Clamp01(n2 * 0.8f + 0.5f + hue));
       Col b = Mix(Col{0.7f, 0.35f, 0.6f}, Col{0.3f, 0.6f, 0.9f}, Clamp01(hue + 0.5f));
       Col c = a * (cloud * 0.8f) + b * (cloud * cloud * 0.5f) + Col{0.02f, 0.025f, 0.05f};

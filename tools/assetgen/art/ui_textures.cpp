@@ -55,16 +55,21 @@ Img ButtonFace(int w, int h) {
 Img ShadowOf(const Img& face, float blur, float level) {
   Img s = face;
   Blur(s, blur, false);
-  for (size_t i = 0; i < s.px.size(); i += 4) {
-    float l = (s.px[i] + s.px[i + 1] + s.px[i + 2]) / 3;
-    s.px[i] = l * 0.3f * level, s.px[i + 1] = l * 0.55f * level, s.px[i + 2] = l * level;
-  }
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      float* p = s.at(x, y);
+      // fades to nothing at the border, where the blur ran out of picture
+      float edge = Clamp01(std::min({x, y, s.w - 1 - x, s.h - 1 - y}) / 3.0f);
+      float l = (p[0] + p[1] + p[2]) / 3 * level * edge;
+      p[0] = l * 0.3f, p[1] = l * 0.55f, p[2] = l;
+    }
   return s;
 }
 
 Img Cursor(int size, int frame) {
   float s = size / 40.0f;
-  std::vector<P2> arrow = {{6, 6}, {6, 33}, {12.5f, 27}, {17.5f, 37.5f}, {22.5f, 35.5f}, {17.5f, 25.5f}, {26, 25.5f}};
+  std::vector<P2> arrow = {{6, 6},         {6, 33},        {12.5f, 27}, {17.5f, 37.5f},
+                           {22.5f, 35.5f}, {17.5f, 25.5f}, {26, 25.5f}};
   for (auto& p : arrow) p.x *= s, p.y *= s;
   Img mask(size, size);
   PaintPolygon(mask, arrow, {1, 1, 1});
@@ -121,7 +126,7 @@ Img Difficulty(int size, int frame) {
     // eyes: round and calm first, narrowing into slanted slits
     float eyes = 0;
     for (int s = -1; s <= 1; s += 2) {
-      float ex = u - s * 0.2f, ey = v + 0.05f + s * ex * 0.9f * t * 0 ;
+      float ex = u - s * 0.2f, ey = v + 0.05f + s * ex * 0.9f * t * 0;
       float slant = (u * s) * 0.9f * t;
       ey = v + 0.08f - slant * 0.6f;
       float rx = 0.1f, ry = 0.11f * (1 - 0.65f * t);
@@ -137,7 +142,8 @@ Img Difficulty(int size, int frame) {
     float flame = 0;
     if (t > 0.55f) {
       float n = Fbm2(u * 3, v * 3 + t * 4, 3, 5);
-      flame = Smooth(0.25f, 0.0f, std::fabs(r - outline - 0.12f - n * 0.1f)) * (t - 0.55f) * 1.6f * (0.6f + n);
+      flame =
+          Smooth(0.25f, 0.0f, std::fabs(r - outline - 0.12f - n * 0.1f)) * (t - 0.55f) * 1.6f * (0.6f + n);
     }
     float g = ring + fill + (eyes + mouth) * 0.9f;
     return col * g + Col{1.0f, 0.45f, 0.1f} * std::max(0.0f, flame) + Col{1, 1, 1} * ((eyes + mouth) * 0.25f);
@@ -166,7 +172,8 @@ Img WeaponIcon(int size, int level) {
       }
       break;
     case 2:
-      for (int i = 0; i < 3; ++i) AddLine(img, c + (i - 1) * 8 * s, 29 * s, c + (i - 1) * 8 * s, 3 * s, 1.6f * s, w, 1.0f);
+      for (int i = 0; i < 3; ++i)
+        AddLine(img, c + (i - 1) * 8 * s, 29 * s, c + (i - 1) * 8 * s, 3 * s, 1.6f * s, w, 1.0f);
       break;
     case 3:
       AddLine(img, c, 29 * s, c, 3 * s, 6 * s, w * 0.9f, 3.0f);
@@ -192,7 +199,8 @@ Img WeaponIcon(int size, int level) {
       }
       break;
     case 6: {  // rocket
-      std::vector<P2> r = {{c, 3 * s}, {c + 4 * s, 10 * s}, {c + 4 * s, 22 * s}, {c + 8 * s, 28 * s}, {c - 8 * s, 28 * s}, {c - 4 * s, 22 * s}, {c - 4 * s, 10 * s}};
+      std::vector<P2> r = {{c, 3 * s},          {c + 4 * s, 10 * s}, {c + 4 * s, 22 * s}, {c + 8 * s, 28 * s},
+                           {c - 8 * s, 28 * s}, {c - 4 * s, 22 * s}, {c - 4 * s, 10 * s}};
       PaintPolygon(img, r, w * 0.9f);
       break;
     }
@@ -275,7 +283,8 @@ void GenerateUiTextures() {
   SaveTexture("Data/weapicon.jpg", Strip(icons), 10, Key::Black, "hud");
   Img wg = Paint(64, 64, [](float x, float y) {
     float d = ChamferRect(x, y, 32, 32, 22, 22, 8);
-    float g = std::exp(-d * d / 12) * 0.8f + (d < 0 ? 0.15f : 0.0f) + (d > 0 ? std::exp(-d / 4) * 0.3f : 0.0f);
+    float g =
+        std::exp(-d * d / 12) * 0.8f + (d < 0 ? 0.15f : 0.0f) + (d > 0 ? std::exp(-d / 4) * 0.3f : 0.0f);
     float r = std::hypot(x - 32, y - 32) / 32;
     return Col{g, g, g} * Clamp01((1 - r) / 0.15f);
   });
@@ -301,7 +310,8 @@ void GenerateUiTextures() {
   ToneMap(bar1, 1.5f);
   SaveTexture("Data/bar1.jpg", bar1, 1, Key::Black, "hud");
   Img rsw(20, 64);
-  PaintPolygon(rsw, {{10, 2}, {14, 10}, {14, 46}, {19, 56}, {19, 61}, {1, 61}, {1, 56}, {6, 46}, {6, 10}}, {0.85f, 0.85f, 0.85f});
+  PaintPolygon(rsw, {{10, 2}, {14, 10}, {14, 46}, {19, 56}, {19, 61}, {1, 61}, {1, 56}, {6, 46}, {6, 10}},
+               {0.85f, 0.85f, 0.85f});
   Img rswg = rsw;
   Blur(rswg, 2.5f, false);
   for (size_t i = 0; i < rsw.px.size(); ++i) rsw.px[i] = rsw.px[i] + rswg.px[i] * 0.5f;
@@ -324,7 +334,8 @@ void GenerateUiTextures() {
 
   Img marker = Paint(32, 32, [](float x, float y) {
     float u = std::fabs(x - 16) + std::fabs(y - 16);
-    float g = std::exp(-std::pow((u - 10) / 1.6f, 2.0f)) + std::exp(-(std::pow(x - 16, 2.0f) + std::pow(y - 16, 2.0f)) / 10) * 1.2f;
+    float g = std::exp(-std::pow((u - 10) / 1.6f, 2.0f)) +
+              std::exp(-(std::pow(x - 16, 2.0f) + std::pow(y - 16, 2.0f)) / 10) * 1.2f;
     return Col{g, g, g} * Clamp01((15 - std::max(std::fabs(x - 16), std::fabs(y - 16))) / 2);
   });
   ToneMap(marker, 1.5f);

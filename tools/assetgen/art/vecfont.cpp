@@ -121,7 +121,8 @@ Img TextMask(const std::string& text, int w, int h, float x0, float y0, float sx
     for (auto& line : strokes)
       for (auto& p : line) p = {gx + (p.x - slant * (p.y - 3)) * sx, y0 + p.y * sy};
     float r = stroke / 2;
-    int bx0 = std::max(0, int(gx - r - 2 - std::fabs(slant) * 3 * sx)), bx1 = std::min(w - 1, int(gx + 4 * sx + r + 2 + std::fabs(slant) * 3 * sx));
+    int bx0 = std::max(0, int(gx - r - 2 - std::fabs(slant) * 3 * sx)),
+        bx1 = std::min(w - 1, int(gx + 4 * sx + r + 2 + std::fabs(slant) * 3 * sx));
     int by0 = std::max(0, int(y0 - r - 2)), by1 = std::min(h - 1, int(y0 + 7 * sy + r + 2));
     for (int y = by0; y <= by1; ++y)
       for (int x = bx0; x <= bx1; ++x) {
@@ -131,6 +132,7 @@ Img TextMask(const std::string& text, int w, int h, float x0, float y0, float sx
         p[3] = std::max(p[3], cov);
       }
   }
-  for (size_t i = 0; i < mask.px.size(); i += 4) mask.px[i] = mask.px[i + 1] = mask.px[i + 2] = mask.px[i + 3];
+  for (size_t i = 0; i < mask.px.size(); i += 4)
+    mask.px[i] = mask.px[i + 1] = mask.px[i + 2] = mask.px[i + 3];
   return mask;
 }

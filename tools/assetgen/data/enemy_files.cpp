@@ -98,13 +98,15 @@ EnemyDef Turret() {
   e.cols = {{6, 58, 6, 58}};
   e.guns = {{22, 4, 26, 0, 1, 7, 75, 15}};
   e.patt = 7;  // sits on the ground and scrolls with it
-  e.exploSize = 90, e.count = 2, e.delay = 5, e.exploRand = 12, e.partsCount = 4, e.shockSize = 110, e.shockCount = 0;
+  e.exploSize = 90, e.count = 2, e.delay = 5, e.exploRand = 12, e.partsCount = 4, e.shockSize = 110,
+  e.shockCount = 0;
   return e;
 }
 
 EnemyDef Gunship() {
   EnemyDef e;
-  e.file = "kanonenboot.enm", e.gfx = "kanonenboot.bmp", e.str = 700, e.width = 96, e.height = 96, e.points = 500;
+  e.file = "kanonenboot.enm", e.gfx = "kanonenboot.bmp", e.str = 700, e.width = 96, e.height = 96,
+  e.points = 500;
   e.animRate = 0.25;
   e.cols = {{8, 88, 34, 66}, {34, 62, 8, 90}};
   e.guns = {{23, 0, 30, 0, 1, 10, 90, 22}, {21, 26, 20, 180, 0, 8, 45, 10}, {21, -26, 20, 220, 0, 8, 45, 10}};
@@ -128,14 +130,16 @@ EnemyDef Mine() {
 
 EnemyDef Cruiser() {
   EnemyDef e;
-  e.file = "kreuzer.enm", e.gfx = "kreuzer.bmp", e.str = 26000, e.width = 224, e.height = 224, e.points = 10000;
+  e.file = "kreuzer.enm", e.gfx = "kreuzer.bmp", e.str = 26000, e.width = 224, e.height = 224,
+  e.points = 10000;
   e.boss = 1, e.animRate = 0.08;
   e.cols = {{80, 144, 10, 214}, {14, 210, 70, 150}};
-  e.guns = {{22, 50, 40, 0, 1, 7, 60, 16}, {22, -50, 40, 0, 1, 7, 60, 16}, {23, 0, 90, 0, 1, 11, 100, 26},
+  e.guns = {{22, 50, 40, 0, 1, 7, 60, 16},   {22, -50, 40, 0, 1, 7, 60, 16},  {23, 0, 90, 0, 1, 11, 100, 26},
             {25, 0, 60, 170, 0, 6, 120, 20}, {25, 0, 60, 230, 0, 6, 120, 20}, {21, 90, 30, 190, 0, 9, 30, 10},
             {21, -90, 30, 210, 0, 9, 30, 10}};
   e.patt = 2, e.mx = 160, e.my = 260, e.mx1 = 30, e.my1 = 1.2;
-  e.exploSize = 170, e.count = 14, e.delay = 7, e.exploRand = 80, e.burn = 60, e.spark = 40, e.sparkSize = 1.0;
+  e.exploSize = 170, e.count = 14, e.delay = 7, e.exploRand = 80, e.burn = 60, e.spark = 40,
+  e.sparkSize = 1.0;
   e.partsCount = 14, e.partsSmall = 4, e.partSize = 26, e.bTime = 1, e.anim = 0.6;
   e.shockSize = 520, e.shockCount = 2, e.shockRand = 60, e.shockSpeed = 12;
   return e;
@@ -143,7 +147,8 @@ EnemyDef Cruiser() {
 
 EnemyDef Fortress() {
   EnemyDef e;
-  e.file = "festung.enm", e.gfx = "festung.bmp", e.str = 42000, e.width = 256, e.height = 256, e.points = 20000;
+  e.file = "festung.enm", e.gfx = "festung.bmp", e.str = 42000, e.width = 256, e.height = 256,
+  e.points = 20000;
   e.boss = 1, e.animRate = 0.1, e.rota = 0.25;
   e.cols = {{30, 226, 70, 186}, {70, 186, 30, 226}};
   for (int k = 0; k < 8; ++k) e.guns.push_back({21, 0, 0, double(k * 50), 0, 5, 40, 10});
@@ -152,7 +157,8 @@ EnemyDef Fortress() {
   e.guns.push_back({23, 0, 0, 0, 1, 12, 110, 28});
   e.guns.push_back({25, 0, 0, 200, 0, 5, 150, 24});
   e.patt = 2, e.mx = 200, e.my = 220, e.mx1 = 20, e.my1 = 1.0;
-  e.exploSize = 200, e.count = 18, e.delay = 6, e.exploRand = 100, e.burn = 70, e.spark = 50, e.sparkSize = 1.2;
+  e.exploSize = 200, e.count = 18, e.delay = 6, e.exploRand = 100, e.burn = 70, e.spark = 50,
+  e.sparkSize = 1.2;
   e.partsCount = 18, e.partsSmall = 4, e.partSize = 30, e.bTime = 1, e.anim = 0.55;
   e.shockSize = 700, e.shockCount = 3, e.shockRand = 80, e.shockSpeed = 14;
   e.exploR = 200, e.exploG = 230, e.exploB = 255, e.randR = 55;
@@ -162,8 +168,9 @@ EnemyDef Fortress() {
 }  // namespace
 
 const std::vector<EnemyDef>& EnemyDefs() {
-  static const std::vector<EnemyDef> defs = {Fighter(), FighterDiving(), Interceptor(), Drone(), Seeker(), SmallRock(),
-                                             BigRock(), Turret(), Gunship(), Mine(), Cruiser(), Fortress()};
+  static const std::vector<EnemyDef> defs = {Fighter(), FighterDiving(), Interceptor(), Drone(),
+                                             Seeker(),  SmallRock(),     BigRock(),     Turret(),
+                                             Gunship(), Mine(),          Cruiser(),     Fortress()};
   return defs;
 }
 
@@ -176,29 +183,40 @@ const EnemyDef& FindEnemy(const std::string& file) {
 
 std::string EnemyFileText(const EnemyDef& e) {
   std::ostringstream s;
-  s << "[Gen]\nStr=" << e.str << "\nGfx=" << BitmapIndex(e.gfx) << "\nOverlay=" << e.overlay << "\nAnimRate=" << Num(e.animRate)
-    << "\nAnimFFrame=" << e.animFFrame << "\nInv=" << e.inv << "\nRota=" << Num(e.rota) << "\nSRot=" << e.sRot
-    << "\nRand=" << e.rand << "\nWidth=" << e.width << "\nHeight=" << e.height << "\nBoss=" << e.boss << "\nR=" << e.r
-    << "\nG=" << e.g << "\nB=" << e.b << "\nPoints=" << e.points << "\n\n[Col]\n";
+  s << "[Gen]\nStr=" << e.str << "\nGfx=" << BitmapIndex(e.gfx) << "\nOverlay=" << e.overlay
+    << "\nAnimRate=" << Num(e.animRate) << "\nAnimFFrame=" << e.animFFrame << "\nInv=" << e.inv
+    << "\nRota=" << Num(e.rota) << "\nSRot=" << e.sRot << "\nRand=" << e.rand << "\nWidth=" << e.width
+    << "\nHeight=" << e.height << "\nBoss=" << e.boss << "\nR=" << e.r << "\nG=" << e.g << "\nB=" << e.b
+    << "\nPoints=" << e.points << "\n\n[Col]\n";
   for (size_t i = 0; i < e.cols.size(); ++i)
-    s << i << "X1=" << e.cols[i][0] << "\n" << i << "X2=" << e.cols[i][1] << "\n" << i << "Y1=" << e.cols[i][2] << "\n"
+    s << i << "X1=" << e.cols[i][0] << "\n"
+      << i << "X2=" << e.cols[i][1] << "\n"
+      << i << "Y1=" << e.cols[i][2] << "\n"
       << i << "Y2=" << e.cols[i][3] << "\n";
   s << "\n[Shoot]\n";
   for (size_t i = 0; i < e.guns.size(); ++i) {
     const GunDef& g = e.guns[i];
-    s << i << "GFX=" << g.kind << "\n" << i << "PosX=" << g.posX << "\n" << i << "PosY=" << g.posY << "\n" << i
-      << "Angle=" << Num(g.angle) << "\n" << i << "Speed=" << Num(g.speed) << "\n" << i << "Aim=" << g.aim << "\n" << i
-      << "Del=" << g.del << "\n" << i << "Dam=" << Num(g.dam) << "\n" << i << "Rail=" << g.rail << "\n";
+    s << i << "GFX=" << g.kind << "\n"
+      << i << "PosX=" << g.posX << "\n"
+      << i << "PosY=" << g.posY << "\n"
+      << i << "Angle=" << Num(g.angle) << "\n"
+      << i << "Speed=" << Num(g.speed) << "\n"
+      << i << "Aim=" << g.aim << "\n"
+      << i << "Del=" << g.del << "\n"
+      << i << "Dam=" << Num(g.dam) << "\n"
+      << i << "Rail=" << g.rail << "\n";
   }
-  s << "\n[Explo]\nGfx=" << (e.exploGfx >= 0 ? e.exploGfx : FixedTexture(kFixedExplo)) << "\nSize=" << e.exploSize
-    << "\nR=" << e.exploR << "\nG=" << e.exploG << "\nB=" << e.exploB << "\nRandR=" << e.randR << "\nRandG=" << e.randG
-    << "\nRandB=" << e.randB << "\nCount=" << e.count << "\nRand=" << e.exploRand << "\nBurn=" << e.burn
-    << "\nSpark=" << e.spark << "\nSparkSize=" << Num(e.sparkSize) << "\nPartsCount=" << e.partsCount
-    << "\nPartsSmallCount=" << e.partsSmall << "\nParts=" << BitmapIndex(e.parts) << "\nPartSize=" << e.partSize
-    << "\nBTime=" << e.bTime << "\nDelay=" << e.delay << "\nAnim=" << Num(e.anim) << "\nShockSize=" << e.shockSize
-    << "\nShockSpeed=" << Num(e.shockSpeed) << "\nShockCount=" << e.shockCount << "\nShockRand=" << e.shockRand
-    << "\n\n[Move]\nPatt=" << e.patt << "\nMx=" << Num(e.mx) << "\nMy=" << Num(e.my) << "\nMx1=" << Num(e.mx1)
-    << "\nMy1=" << Num(e.my1) << "\nRandX=" << e.randX << "\nRandY=" << e.randY << "\n";
+  s << "\n[Explo]\nGfx=" << (e.exploGfx >= 0 ? e.exploGfx : FixedTexture(kFixedExplo))
+    << "\nSize=" << e.exploSize << "\nR=" << e.exploR << "\nG=" << e.exploG << "\nB=" << e.exploB
+    << "\nRandR=" << e.randR << "\nRandG=" << e.randG << "\nRandB=" << e.randB << "\nCount=" << e.count
+    << "\nRand=" << e.exploRand << "\nBurn=" << e.burn << "\nSpark=" << e.spark
+    << "\nSparkSize=" << Num(e.sparkSize) << "\nPartsCount=" << e.partsCount
+    << "\nPartsSmallCount=" << e.partsSmall << "\nParts=" << BitmapIndex(e.parts)
+    << "\nPartSize=" << e.partSize << "\nBTime=" << e.bTime << "\nDelay=" << e.delay
+    << "\nAnim=" << Num(e.anim) << "\nShockSize=" << e.shockSize << "\nShockSpeed=" << Num(e.shockSpeed)
+    << "\nShockCount=" << e.shockCount << "\nShockRand=" << e.shockRand << "\n\n[Move]\nPatt=" << e.patt
+    << "\nMx=" << Num(e.mx) << "\nMy=" << Num(e.my) << "\nMx1=" << Num(e.mx1) << "\nMy1=" << Num(e.my1)
+    << "\nRandX=" << e.randX << "\nRandY=" << e.randY << "\n";
   return s.str();
 }
 

@@ -38,7 +38,8 @@ struct Label {
 struct Level {
   std::string file, preview, briefFile, briefImg;
   double speed = 2, killLimit = 0.5, starSpeed = 1.5;
-  int length = 9000, gravity = 0, maxGun = 3, music = 0, starR = 200, starG = 220, starB = 255, starDens = 150;
+  int length = 9000, gravity = 0, maxGun = 3, music = 0, starR = 200, starG = 220, starB = 255,
+      starDens = 150;
   std::vector<std::string> brief;
   std::vector<Label> labels;
   std::vector<Layer> layers;
@@ -46,20 +47,26 @@ struct Level {
   std::vector<std::pair<std::string, int>> messages;
   std::vector<Placed> enemies;
 
-  void Add(const std::string& type, double x, double y, int bonus = -1) { enemies.push_back({type, x, y, bonus}); }
+  void Add(const std::string& type, double x, double y, int bonus = -1) {
+    enemies.push_back({type, x, y, bonus});
+  }
   // a V of n fighters pointing down, tip at (x, y)
-  void Vee(const std::string& type, double x, double y, int n, double dx, double dy, int bonusAt = -1, int bonus = -1) {
+  void Vee(const std::string& type, double x, double y, int n, double dx, double dy, int bonusAt = -1,
+           int bonus = -1) {
     for (int i = 0; i < n; ++i) {
       int side = (i % 2) ? 1 : -1, rank = (i + 1) / 2;
       Add(type, x + side * rank * dx, y + rank * dy, i == bonusAt ? bonus : -1);
     }
   }
-  void Line(const std::string& type, double x0, double y0, double dx, double dy, int n, int bonusAt = -1, int bonus = -1) {
+  void Line(const std::string& type, double x0, double y0, double dx, double dy, int n, int bonusAt = -1,
+            int bonus = -1) {
     for (int i = 0; i < n; ++i) Add(type, x0 + dx * i, y0 + dy * i, i == bonusAt ? bonus : -1);
   }
-  void Scatter(const std::string& type, double y0, double y1, int n, uint64_t seed, double x0 = 80, double x1 = 944) {
+  void Scatter(const std::string& type, double y0, double y1, int n, uint64_t seed, double x0 = 80,
+               double x1 = 944) {
     Rng rng(seed);
-    for (int i = 0; i < n; ++i) Add(type, std::round(rng.R(float(x0), float(x1))), std::round(rng.R(float(y0), float(y1))));
+    for (int i = 0; i < n; ++i)
+      Add(type, std::round(rng.R(float(x0), float(x1))), std::round(rng.R(float(y0), float(y1))));
   }
 };
 
@@ -81,8 +88,9 @@ Level Level1() {
   l.labels = {{"Jaegerverband", 400, 80}, {"Driftende Asteroiden", 60, 330}, {"Sammelpunkt", 470, 420}};
   l.layers = {{"bg_nebel.jpg", 0.6}, {"staub.jpg", 3.2, 0, 110}};
   l.flares = {{730, 180, 255, 210, 160, 0.7}, {180, 560, 150, 200, 255, 0.45}};
-  l.messages = {{"Feindkontakt voraus", -600}, {"Jaegerstaffel im Anflug", 700}, {"Vorsicht: Asteroidenfeld", 2700},
-                {"Abfangjaeger von rechts", 4400}, {"Letzte Angriffswelle", 7400}, {"Sektor fast gesaeubert", 8600}};
+  l.messages = {{"Feindkontakt voraus", -600},      {"Jaegerstaffel im Anflug", 700},
+                {"Vorsicht: Asteroidenfeld", 2700}, {"Abfangjaeger von rechts", 4400},
+                {"Letzte Angriffswelle", 7400},     {"Sektor fast gesaeubert", 8600}};
   l.Vee("jaeger.enm", 512, 150, 5, 90, 70, 0, 0);
   l.Line("drohne.enm", 300, 900, 0, 90, 4);
   l.Line("drohne.enm", 724, 1000, 0, 90, 4);
@@ -122,8 +130,9 @@ Level Level2() {
              "Suchdrohnen verfolgen jede Waerme: bleiben Sie in Bewegung."};
   l.labels = {{"Geschuetzstellungen", 80, 120}, {"Kanonenboot", 470, 90}, {"Landezone", 80, 420}};
   l.layers = {{"bg_planet.jpg", 2.0}, {"wolken.jpg", 3.0, 0, 70}};
-  l.messages = {{"Eintritt in die Atmosphaere", -600}, {"Geschuetze am Boden", 500}, {"Kanonenboot gesichtet", 2300},
-                {"Suchdrohnen!", 4300}, {"Zweites Kanonenboot", 6500}, {"Die Landezone liegt vor uns", 9400}};
+  l.messages = {{"Eintritt in die Atmosphaere", -600}, {"Geschuetze am Boden", 500},
+                {"Kanonenboot gesichtet", 2300},       {"Suchdrohnen!", 4300},
+                {"Zweites Kanonenboot", 6500},         {"Die Landezone liegt vor uns", 9400}};
   l.Line("geschuetz.enm", 200, 700, 0, 260, 3);
   l.Line("geschuetz.enm", 824, 820, 0, 260, 3, 1, 0);
   l.Vee("jaeger.enm", 512, 900, 5, 90, 60);
@@ -161,8 +170,11 @@ Level Level3() {
   l.labels = {{"Minenfeld", 70, 140}, {"Kreuzer Vargas Hammer", 330, 70}, {"Felsbrocken", 60, 380}};
   l.layers = {{"bg_asteroiden.jpg", 1.2}, {"staub.jpg", 4.0, 0, 90}};
   l.flares = {{880, 120, 255, 230, 190, 0.9}};
-  l.messages = {{"Einflug in den Guertel", -600}, {"Minen voraus", 1600}, {"Abfangjaeger!", 3900},
-                {"Schwerer Brocken in der Bahn", 6200}, {"Der Kreuzer! Feuer frei!", 10100}};
+  l.messages = {{"Einflug in den Guertel", -600},
+                {"Minen voraus", 1600},
+                {"Abfangjaeger!", 3900},
+                {"Schwerer Brocken in der Bahn", 6200},
+                {"Der Kreuzer! Feuer frei!", 10100}};
   l.Scatter("brocken.enm", 200, 1400, 12, 31);
   l.Add("asteroid.enm", 300, 800, 0);
   l.Vee("jaeger.enm", 512, 1300, 5, 90, 60);
@@ -185,7 +197,7 @@ Level Level3() {
 Level Level4() {
   Level l;
   l.file = "level4.lvl", l.preview = "vorschau4.jpg", l.briefFile = "brief4.txt", l.briefImg = "einsatz4.jpg";
-  l.length = 12000, l.killLimit = 0.5, l.maxGun = 5, l.music = 3, l.starDens = -1;
+  l.length = 12000, l.killLimit = 0.5, l.maxGun = 5, l.music = 1, l.starDens = -1;
   l.brief = {"Einsatz 4: Die Festung Kalvendrith",
              "",
              "Hinter dem Guertel liegt die Raumfestung der Skorvane.",
@@ -197,8 +209,11 @@ Level Level4() {
              "Dies ist der letzte Einsatz. Bringen Sie es zu Ende."};
   l.labels = {{"Rumpfgeschuetze", 80, 100}, {"Festungskern", 500, 200}, {"Hangar", 70, 400}};
   l.layers = {{"bg_station.jpg", 2.0}, {"dunst.jpg", 2.6, 0, 60}};
-  l.messages = {{"Anflug auf die Festung", -600}, {"Abwehrfeuer vom Rumpf", 400}, {"Kanonenboote starten", 3200},
-                {"Minensperre", 5600}, {"Der Kern ist in Reichweite", 11000}};
+  l.messages = {{"Anflug auf die Festung", -600},
+                {"Abwehrfeuer vom Rumpf", 400},
+                {"Kanonenboote starten", 3200},
+                {"Minensperre", 5600},
+                {"Der Kern ist in Reichweite", 11000}};
   for (int k = 0; k < 6; ++k) l.Add("geschuetz.enm", k % 2 ? 864 : 160, 600 + k * 330, k == 3 ? 0 : -1);
   l.Vee("jaeger.enm", 512, 900, 5, 90, 60);
   l.Line("drohne.enm", 512, 1900, 0, 80, 6);
@@ -227,21 +242,29 @@ std::string LevelText(const Level& l) {
   std::ostringstream s;
   s << "[General]\nSpeed=" << Num(l.speed) << "\nLength=" << l.length << "\nkilllimit=" << Num(l.killLimit)
     << "\nGravity=" << l.gravity << "\nmaxgun=" << l.maxGun << "\nMusic=" << l.music << "\nStarR=" << l.starR
-    << "\nStarG=" << l.starG << "\nStarB=" << l.starB << "\nStarDens=" << l.starDens << "\nStarSpeed=" << Num(l.starSpeed)
-    << "\n\n[EnemyCFG]\n";
+    << "\nStarG=" << l.starG << "\nStarB=" << l.starB << "\nStarDens=" << l.starDens
+    << "\nStarSpeed=" << Num(l.starSpeed) << "\n\n[EnemyCFG]\n";
   for (size_t i = 0; i < types.size(); ++i) s << i << "=" << types[i] << "\n";
   s << "\n[Brief]\nTEXT=" << l.briefFile << "\nImg=" << BitmapIndex(l.briefImg) << "\n";
   for (size_t i = 0; i < l.labels.size(); ++i)
-    s << i << "Text=" << l.labels[i].text << "\n" << i << "PosX=" << l.labels[i].x << "\n" << i << "PosY=" << l.labels[i].y << "\n";
+    s << i << "Text=" << l.labels[i].text << "\n"
+      << i << "PosX=" << l.labels[i].x << "\n"
+      << i << "PosY=" << l.labels[i].y << "\n";
   s << "\n[Bg]\n";
   for (size_t i = 0; i < l.layers.size(); ++i)
-    s << i << "IMG=" << BitmapIndex(l.layers[i].img) << "\n" << i << "Speed=" << Num(l.layers[i].speed) << "\n" << i
-      << "Rate=" << Num(l.layers[i].rate) << "\n" << i << "Add=" << l.layers[i].add << "\n";
+    s << i << "IMG=" << BitmapIndex(l.layers[i].img) << "\n"
+      << i << "Speed=" << Num(l.layers[i].speed) << "\n"
+      << i << "Rate=" << Num(l.layers[i].rate) << "\n"
+      << i << "Add=" << l.layers[i].add << "\n";
   s << "\n[BGFlares]\n";
   for (size_t i = 0; i < l.flares.size(); ++i) {
     const Flare& f = l.flares[i];
-    s << i << "x=" << f.x << "\n" << i << "y=" << f.y << "\n" << i << "R=" << f.r << "\n" << i << "G=" << f.g << "\n" << i
-      << "B=" << f.b << "\n" << i << "Size=" << Num(f.size) << "\n";
+    s << i << "x=" << f.x << "\n"
+      << i << "y=" << f.y << "\n"
+      << i << "R=" << f.r << "\n"
+      << i << "G=" << f.g << "\n"
+      << i << "B=" << f.b << "\n"
+      << i << "Size=" << Num(f.size) << "\n";
   }
   s << "\n[Messages]\n";
   for (size_t i = 0; i < l.messages.size(); ++i)
@@ -251,7 +274,10 @@ std::string LevelText(const Level& l) {
     const Placed& p = l.enemies[i];
     size_t t = 0;
     while (types[t] != p.type) ++t;
-    s << i << "t=" << t << "\n" << i << "x=" << Num(p.x) << "\n" << i << "y=" << Num(p.y) << "\n" << i << "bon=" << p.bonus << "\n";
+    s << i << "t=" << t << "\n"
+      << i << "x=" << Num(p.x) << "\n"
+      << i << "y=" << Num(p.y) << "\n"
+      << i << "bon=" << p.bonus << "\n";
   }
   return s.str();
 }
@@ -263,7 +289,8 @@ bool WriteLevels() {
   std::ostringstream gfx;
   gfx << "[Gfx]\n";
   const auto& bitmaps = LevelBitmaps();
-  for (size_t i = 0; i < bitmaps.size(); ++i) gfx << i << "Bmp=" << bitmaps[i].file << "\n" << i << "Cnt=" << bitmaps[i].frames << "\n";
+  for (size_t i = 0; i < bitmaps.size(); ++i)
+    gfx << i << "Bmp=" << bitmaps[i].file << "\n" << i << "Cnt=" << bitmaps[i].frames << "\n";
   ok = WriteTextFile("Level/Bitmaps.gfx", gfx.str()) && ok;
   std::ostringstream catalogue;
   for (const Level& l : {Level1(), Level2(), Level3(), Level4()}) {

@@ -45,10 +45,10 @@ bool WriteTexts() {
       "gcc, cmake, ccache, clang-format",
       "",
       "bibliotheken",
-      "sdl2 und sdl2_mixer",
+      "sdl2 und sdl2 mixer",
       "opengl 3.3",
       "libzip",
-      "stb_image und stb_image_write",
+      "stb image und stb image write",
       "googletest und google benchmark",
       "",
       "",
@@ -56,7 +56,7 @@ bool WriteTexts() {
       "dem skorvane-sim pruefstand",
       "",
       "",
-      "danke fuers spielen!",
+      "danke fuers spielen.",
   };
   const std::vector<std::string> endText = {
       "die festung ist gefallen.",

@@ -33,7 +33,9 @@ static bool WriteBytes(const std::string& full, const void* data, size_t size) {
   return ok;
 }
 
-static uint8_t ToByte(float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+static uint8_t ToByte(float v) {
+  return uint8_t(std::lround(Clamp01(v) * 255.0f));
+}
 
 static void KeyBytes(Key key, uint8_t out[3]) {
   out[0] = out[1] = out[2] = 0;
@@ -58,8 +60,10 @@ static std::vector<uint8_t> ToRgb(const Img& img, Key key, bool coverage) {
         d[0] = ToByte(p[0] * inv), d[1] = ToByte(p[1] * inv), d[2] = ToByte(p[2] * inv);
         if (d[0] == k[0] && d[1] == k[1] && d[2] == k[2]) {
           // a wanted texel that happens to hit the key: one step off keeps it visible
-          if (key == Key::Black) d[0] = d[1] = d[2] = 1;
-          else d[1] = uint8_t(d[1] + 1);
+          if (key == Key::Black)
+            d[0] = d[1] = d[2] = 1;
+          else
+            d[1] = uint8_t(d[1] + 1);
         }
         continue;
       }
@@ -103,7 +107,8 @@ static void AppendBytes(void* ctx, void* data, int size) {
 void SaveTexture(const std::string& relPath, const Img& img, int frames, Key key, const std::string& group,
                  bool coverage) {
   if (frames < 1 || img.w % frames != 0)
-    std::fprintf(stderr, "assetgen: %s: width %d does not split into %d frames\n", relPath.c_str(), img.w, frames);
+    std::fprintf(stderr, "assetgen: %s: width %d does not split into %d frames\n", relPath.c_str(), img.w,
+                 frames);
   std::vector<uint8_t> rgb = ToRgb(img, key, coverage);
   WrittenTexture t;
   t.path = relPath, t.group = group, t.frames = frames, t.key = key, t.w = img.w, t.h = img.h;
@@ -136,6 +141,7 @@ bool WriteBinaryFile(const std::string& relPath, const std::vector<uint8_t>& byt
 
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
   std::vector<uint8_t> bytes;
+  stbi_write_png_compression_level = 2;  // review sheets: speed over size
   stbi_write_png_to_func(AppendBytes, &bytes, w, h, 3, rgb.data(), w * 3);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -67,7 +67,8 @@ void AddEllipsoid(Mesh& m, V3 c, V3 r, int mat, int seg, int rings) {
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < seg; ++j) {
       V3 n00, n01, n10, n11;
-      V3 p00 = pt(i, j, &n00), p01 = pt(i, j + 1, &n01), p10 = pt(i + 1, j, &n10), p11 = pt(i + 1, j + 1, &n11);
+      V3 p00 = pt(i, j, &n00), p01 = pt(i, j + 1, &n01), p10 = pt(i + 1, j, &n10),
+         p11 = pt(i + 1, j + 1, &n11);
       AddTri(m, p00, p10, p11, n00, n10, n11, mat);
       AddTri(m, p00, p11, p01, n00, n11, n01, mat);
     }
@@ -111,7 +112,9 @@ void MirrorX(Mesh& m) {
   }
 }
 
-void Append(Mesh& m, const Mesh& other) { m.tris.insert(m.tris.end(), other.tris.begin(), other.tris.end()); }
+void Append(Mesh& m, const Mesh& other) {
+  m.tris.insert(m.tris.end(), other.tris.begin(), other.tris.end());
+}
 
 void RecomputeFlatNormals(Mesh& m, float smoothBlend) {
   for (auto& t : m.tris) {

@@ -9,11 +9,21 @@
 struct V3 {
   float x = 0, y = 0, z = 0;
 };
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline V3 operator+(V3 a, V3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline V3 operator-(V3 a, V3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline V3 operator*(V3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline float Dot(V3 a, V3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 inline V3 Norm(V3 a) {
   float l = std::sqrt(Dot(a, a));
   return l > 1e-9f ? a * (1.0f / l) : V3{0, 0, 1};
@@ -59,12 +69,12 @@ void Displace(Mesh& m, F f) {
 void RecomputeFlatNormals(Mesh& m, float smoothBlend);
 
 struct Camera {
-  float rollDeg = 0;   // about the forward (y) axis: banking
-  float pitchDeg = 0;  // about x
-  float yawDeg = 0;    // about z (screen rotation)
-  float spinDeg = 0;   // about the object's own z before everything else (tumbling objects)
-  float tumbleDeg = 0; // about the object's own x before roll
-  float scale = 1;     // pixels per model unit at the final resolution
+  float rollDeg = 0;     // about the forward (y) axis: banking
+  float pitchDeg = 0;    // about x
+  float yawDeg = 0;      // about z (screen rotation)
+  float spinDeg = 0;     // about the object's own z before everything else (tumbling objects)
+  float tumbleDeg = 0;   // about the object's own x before roll
+  float scale = 1;       // pixels per model unit at the final resolution
   float cx = 0, cy = 0;  // final-resolution pixel of the model origin
   float dist = 0;        // camera distance for perspective, 0 = orthographic
   int ss = 4;            // supersampling per axis

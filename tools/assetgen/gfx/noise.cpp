@@ -13,10 +13,12 @@ uint32_t Hash(uint32_t x) {
 }
 
 uint32_t Hash3(int x, int y, int z) {
-  return Hash(uint32_t(x) * 0x8da6b343U ^ Hash(uint32_t(y) * 0xd8163841U ^ Hash(uint32_t(z) * 0xcb1ab31fU)));
+  return Hash(uint32_t(x) * 0x8da6b343U + uint32_t(y) * 0xd8163841U + Hash(uint32_t(z) * 0xcb1ab31fU));
 }
 
-float HashF(int x, int y, int z) { return (Hash3(x, y, z) & 0xffffff) / float(0x1000000); }
+float HashF(int x, int y, int z) {
+  return (Hash3(x, y, z) & 0xffffff) / float(0x1000000);
+}
 
 uint32_t Rng::Next() {
   uint64_t old = state;
@@ -26,7 +28,9 @@ uint32_t Rng::Next() {
   return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
 }
 
-float Rng::F() { return (Next() >> 8) / float(1 << 24); }
+float Rng::F() {
+  return (Next() >> 8) / float(1 << 24);
+}
 
 static int Mod(int v, int p) {
   if (p <= 0) return v;
@@ -34,11 +38,23 @@ static int Mod(int v, int p) {
   return v < 0 ? v + p : v;
 }
 
-static float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+static float Fade(float t) {
+  return t * t * t * (t * (t * 6 - 15) + 10);
+}
+
+// 256 unit gradients around the circle, picked by hash: no trigonometry per lattice point
+struct GradTable {
+  float x[256], y[256];
+  GradTable() {
+    for (int i = 0; i < 256; ++i)
+      x[i] = std::cos(i * 6.2831853f / 256), y[i] = std::sin(i * 6.2831853f / 256);
+  }
+};
+static const GradTable kGrad;
 
 static float Grad2(int ix, int iy, int seed, float dx, float dy) {
-  float a = HashF(ix, iy, seed) * 6.2831853f;
-  return std::cos(a) * dx + std::sin(a) * dy;
+  uint32_t h = Hash3(ix, iy, seed) & 255;
+  return kGrad.x[h] * dx + kGrad.y[h] * dy;
 }
 
 float Noise2(float x, float y, int seed, int px, int py) {
@@ -54,7 +70,8 @@ float Noise2(float x, float y, int seed, int px, int py) {
 
 static float Grad3(int ix, int iy, int iz, int seed, float dx, float dy, float dz) {
   uint32_t h = Hash3(ix * 31 + seed, iy, iz);
-  float u = ((h & 0xff) / 127.5f) - 1, v = (((h >> 8) & 0xff) / 127.5f) - 1, w = (((h >> 16) & 0xff) / 127.5f) - 1;
+  float u = ((h & 0xff) / 127.5f) - 1, v = (((h >> 8) & 0xff) / 127.5f) - 1,
+        w = (((h >> 16) & 0xff) / 127.5f) - 1;
   float l = std::sqrt(u * u + v * v + w * w) + 1e-6f;
   return (u * dx + v * dy + w * dz) / l;
 }

@@ -11,7 +11,7 @@ struct Rng {
   uint64_t state;
   explicit Rng(uint64_t seed) : state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
   uint32_t Next();
-  float F();                      // 0..1
+  float F();  // 0..1
   float R(float a, float b) { return a + (b - a) * F(); }
   int I(int n) { return int(Next() % uint32_t(n)); }  // 0..n-1
 };

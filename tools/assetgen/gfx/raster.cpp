@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 float Smooth(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -125,7 +127,9 @@ float PolygonCoverage(const std::vector<P2>& poly, float px, float py) {
 void PaintPolygon(Img& img, const std::vector<P2>& poly, Col c, float opacity) {
   if (poly.size() < 3) return;
   float minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f;
-  for (auto& p : poly) minx = std::min(minx, p.x), maxx = std::max(maxx, p.x), miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+  for (auto& p : poly)
+    minx = std::min(minx, p.x), maxx = std::max(maxx, p.x), miny = std::min(miny, p.y),
+    maxy = std::max(maxy, p.y);
   int x0 = std::max(0, int(minx) - 1), x1 = std::min(img.w - 1, int(maxx) + 1);
   int y0 = std::max(0, int(miny) - 1), y1 = std::min(img.h - 1, int(maxy) + 1);
   for (int y = y0; y <= y1; ++y)
@@ -151,7 +155,8 @@ void PaintDisc(Img& img, float cx, float cy, float r, Col c, float opacity) {
     }
 }
 
-static void BoxPass(std::vector<float>& data, int n, int stride, int count, int offsetStride, int r, bool wrap) {
+static void BoxPass(std::vector<float>& data, int n, int stride, int count, int offsetStride, int r,
+                    bool wrap) {
   std::vector<float> line(size_t(n) * 4), out(size_t(n) * 4);
   float norm = 1.0f / (2 * r + 1);
   for (int k = 0; k < count; ++k) {

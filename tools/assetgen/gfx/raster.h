@@ -7,13 +7,25 @@
 struct Col {
   float r = 0, g = 0, b = 0;
 };
-inline Col operator+(Col a, Col b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Col operator-(Col a, Col b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Col operator*(Col a, float s) { return {a.r * s, a.g * s, a.b * s}; }
-inline Col operator*(Col a, Col b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Col Mix(Col a, Col b, float t) { return a * (1 - t) + b * t; }
+inline Col operator+(Col a, Col b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Col operator-(Col a, Col b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Col operator*(Col a, float s) {
+  return {a.r * s, a.g * s, a.b * s};
+}
+inline Col operator*(Col a, Col b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+inline Col Mix(Col a, Col b, float t) {
+  return a * (1 - t) + b * t;
+}
 // 0..255 bytes to a colour of 0..1.
-inline Col Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+inline Col Rgb(int r, int g, int b) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
 
 float Clamp01(float v);
 float Smooth(float e0, float e1, float x);
