@@ -134,7 +134,24 @@ bool HasMainWindow() {
 }
 
 void SetClientSize(int width, int height) {
-  if (window) SDL_SetWindowSize(window, width, height);
+  if (!window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w == width && h == height) return;
+  if (!glContext) {
+    // Before the GL context exists the window is still hidden: make it anew at the final size.
+    // Some drivers (offscreen among them) keep the surface of the first size after a resize.
+    Uint32 flags = SDL_GetWindowFlags(window) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    std::string caption = SDL_GetWindowTitle(window);
+    SDL_Window* fresh =
+        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (fresh) {
+      SDL_DestroyWindow(window);
+      window = fresh;
+      return;
+    }
+  }
+  SDL_SetWindowSize(window, width, height);
 }
 
 void CenterMainWindow() {
