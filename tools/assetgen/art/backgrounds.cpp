@@ -64,7 +64,7 @@ Img PlanetSurface() {
 
 // Asteroid belt: dust backdrop with rendered rocks, wrapped vertically.
 Img AsteroidBelt() {
-  Img img = SpaceBackdrop(W, H, 300, 0.35f, 0.55f);
+  Img img = SpaceBackdrop(W, H, 300, 0.5f, 0.45f);
   Rng rng(303);
   for (int i = 0; i < 34; ++i) {
     int size = int(16 + std::pow(rng.F(), 2.0f) * 110);
@@ -252,7 +252,7 @@ Img Preview(const Img& bg, const Model* hero, int size) {
 }  // namespace
 
 void GenerateBackgrounds() {
-  Img nebula = SpaceBackdrop(W, H, 11, -0.2f, 1.15f);
+  Img nebula = SpaceBackdrop(W, H, 11, 0.1f, 1.1f);
   Img planet = PlanetSurface();
   Img belt = AsteroidBelt();
   Img station = StationHull();

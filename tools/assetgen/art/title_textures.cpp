@@ -128,36 +128,48 @@ Img StudioMark(int w, int h) {
 
 Img SpaceBackdrop(int w, int h, int seed, float hue, float brightness) {
   Img img(w, h);
-  const int per = 6;  // lattice cells per picture height (even: the noise repeats with the picture)
+  const int per = 4;  // lattice cells per picture height: every noise repeats with the picture
   float s = per / float(h);
+  // emission colours drift across the picture: teal, violet-magenta, warm orange
+  Col teal = {0.10f, 0.55f, 0.75f}, violet = {0.55f, 0.16f, 0.62f}, warm = {0.95f, 0.45f, 0.18f};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float u = x * s, v = y * s;
-      float warp = Fbm2(u * 0.5f + 3, v * 0.5f, 3, seed + 1, 0, per / 2) * 1.2f;
-      float n = Fbm2(u + warp, v + warp * 0.5f, 6, seed, 0, per);
-      float n2 = Fbm2(u * 1.5f + 11, v * 1.5f, 5, seed + 2, 0, per * 3 / 2);
-      float cloud = Smooth(-0.05f, 0.6f, n) * (0.6f + 0.4f * n2);
-      float dust = Smooth(0.15f, 0.55f, Ridged2(u * 1.5f, v * 1.5f, 4, seed + 3, 0, per * 3 / 2));
-      Col a = Mix(Col{0.08f, 0.12f, 0.35f}, Col{0.35f, 0.1f, 0.4f}, Clamp01(n2 * 0.8f + 0.5f + hue));
-      Col b = Mix(Col{0.7f, 0.35f, 0.6f}, Col{0.3f, 0.6f, 0.9f}, Clamp01(hue + 0.5f));
-      Col c = a * (cloud * 0.8f) + b * (cloud * cloud * 0.5f) + Col{0.02f, 0.025f, 0.05f};
-      c = c * (1 - dust * 0.45f * cloud);
-      img.Set(x, y, c * brightness, 1);
+      float wx = Fbm2(u + 3.1f, v, 4, seed + 1, 0, per);
+      float wy = Fbm2(u + 8.7f, v, 4, seed + 2, 0, per);
+      float d = Fbm2(u + wx * 1.6f, v + wy * 1.6f, 6, seed, 0, per);
+      float density = Smooth(-0.15f, 0.55f, d);
+      float fil = Ridged2(u * 2 + wx, v * 2 + wy, 5, seed + 3, 0, per * 2);
+      float lanes = Smooth(0.55f, 0.85f, Ridged2(u * 1.5f + 4, v * 1.5f, 4, seed + 4, 0, per * 3 / 2));
+      float hueN = Fbm2(u * 0.5f + 20, v * 0.5f, 3, seed + 5, 0, per / 2) + hue;
+      Col c1 = Mix(teal, violet, Smooth(-0.35f, 0.25f, hueN));
+      Col c = Mix(c1, warm, Smooth(0.15f, 0.6f, hueN) * 0.8f);
+      float glow = density * density * 0.9f + density * std::pow(fil, 3.0f) * 0.9f;
+      Col col = c * glow;
+      col = col + Mix(c, Col{1, 0.95f, 0.9f}, 0.5f) * (std::pow(density, 4.0f) * std::pow(fil, 6.0f) * 0.8f);
+      col = col * (1 - lanes * 0.75f * density);
+      col = col + Col{0.012f, 0.016f, 0.035f};
+      img.Set(x, y, col * brightness, 1);
     }
-  // faint fixed stars, wrapped vertically
+  // stars: many faint ones, a few bright ones with a soft glint; wrapped vertically
   Rng rng(uint64_t(seed) * 977 + 1);
-  for (int i = 0; i < w * h / 900; ++i) {
-    float x = rng.R(0, float(w)), y = rng.R(0, float(h)), b = std::pow(rng.F(), 3.0f) * 0.9f + 0.05f;
-    Col c = Mix(Col{0.7f, 0.8f, 1.0f}, Col{1.0f, 0.85f, 0.7f}, rng.F()) * b;
-    for (int dy = -1; dy <= 1; ++dy) {
-      int yy = (int(y) + dy + h) % h;
-      int xx = int(x);
-      if (xx < 0 || xx >= w) continue;
-      img.Add(xx, yy, c * (dy == 0 ? 1.0f : 0.25f));
-      if (xx + 1 < w && dy == 0) img.Add(xx + 1, yy, c * 0.25f);
-      if (xx > 0 && dy == 0) img.Add(xx - 1, yy, c * 0.25f);
+  int count = w * h / 600;
+  for (int i = 0; i < count; ++i) {
+    float x = rng.R(0, float(w)), y = rng.R(0, float(h));
+    float b = std::pow(rng.F(), 4.0f);
+    Col c = Mix(Col{0.65f, 0.78f, 1.0f}, Col{1.0f, 0.85f, 0.65f}, rng.F()) * (0.08f + b * 1.1f);
+    for (int k = -1; k <= 1; ++k) {
+      float yy = y + k * h;
+      if (yy < -12 || yy > h + 12) continue;
+      AddGauss(img, x, yy, 0.55f + b * 0.6f, c * 1.6f);
+      if (b > 0.85f) {
+        AddGauss(img, x, yy, 4.0f + b * 4, c * 0.08f);
+        AddLine(img, x - 6 - b * 8, yy, x + 6 + b * 8, yy, 0.6f, c * 0.35f, 1.2f);
+        AddLine(img, x, yy - 6 - b * 8, x, yy + 6 + b * 8, 0.6f, c * 0.35f, 1.2f);
+      }
     }
   }
+  ToneMap(img, 1.15f);
   return img;
 }
 
@@ -169,5 +181,5 @@ void GenerateTitleTextures() {
   SaveTexture("Data/logo.bmp", Logo(), 1, Key::Magenta, "title", true);
   SaveTexture("Data/tovatext.jpg", StudioName(), 1, Key::None, "intro");
   SaveTexture("Data/tovalogo.jpg", StudioMark(140, 152), 1, Key::None, "intro");
-  SaveTexture("Data/menubg.jpg", SpaceBackdrop(1024, 768, 40, 0.0f, 0.55f), 1, Key::None, "title");
+  SaveTexture("Data/menubg.jpg", SpaceBackdrop(1024, 768, 40, -0.3f, 0.7f), 1, Key::None, "title");
 }
