@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
 #include "frontend/keys.h"
 #include "graphics/display.h"
 #include "platform/app.h"
@@ -136,6 +137,7 @@ int RunHarness(int argc, char** argv) {
   if (!o.audioLog.empty()) {
     audioLogFile = std::fopen(o.audioLog.c_str(), "wb");
     if (!audioLogFile) return Usage("cannot write " + o.audioLog);
+    SetAudioCallLog([](const std::string& line) { HarnessAudioLine(line.c_str()); });
   }
 
   // Platform: the offscreen video driver unless a window is wanted; no SDL video for --null-device.
@@ -201,6 +203,7 @@ int RunHarness(int argc, char** argv) {
     if (!o.noShutdown) Shutdown();
     drawSpriteHook = nullptr;
     beforePresentHook = nullptr;
+    SetAudioCallLog(nullptr);
     if (audioLogFile) std::fclose(audioLogFile);
     audioLogFile = nullptr;
     plat::AppQuit();

@@ -59,3 +59,35 @@ TEST(Harness, MissingCreditsFileIsAnInputOutputErrorThatKeepsTheScores) {
   EXPECT_NE(r.stderrText.find("cred.crd"), std::string::npos) << r.stderrText;
   EXPECT_EQ(ReadFile(dir + "scores.ini"), "broken") << "nothing saved before is lost";
 }
+
+TEST(Harness, AudioLogCarriesTheFrameAndTheStateNamesTheMusic) {
+  if (!std::filesystem::exists(std::string(SKORVANE_GAME_DIR) + "/Level/levels.txt")) {
+    GTEST_SKIP() << "the generated game data is not in " << SKORVANE_GAME_DIR;
+  }
+  std::string dir = MakeTempFolder("simaudio");
+  CopyGameFolder(dir);
+  // Player 1 holds fire (right Ctrl in the bundled bindings) from frame 3 on.
+  WriteFile(dir + "fire.script", "3 key 157 down\n");
+  SimResult r = RunSim({"--program-folder", dir, "--null-device", "--level", "0", "--frames", "40", "--script",
+                        dir + "fire.script", "--audio-log", dir + "audio.jsonl", "--state", "40:" + dir + "s.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  std::vector<Json> calls = ParseJsonLines(ReadFile(dir + "audio.jsonl"));
+  ASSERT_FALSE(calls.empty());
+  bool music = false, shot = false;
+  for (const Json& c : calls) {
+    ASSERT_TRUE(c.has("frame"));
+    ASSERT_TRUE(c.has("call"));
+    if (c["call"].str == "PlayMusic") music = true;
+    if (c["call"].str == "PlaySample") {
+      EXPECT_GE(c["frame"].i(), 3) << "nothing fires before the key";
+      EXPECT_TRUE(c.has("pan") && c.has("volume") && c.has("index"));
+      shot = true;
+    }
+  }
+  EXPECT_TRUE(music);
+  EXPECT_TRUE(shot);
+  Json state = ReadState(dir + "s.json");
+  ASSERT_TRUE(state.has("audio"));
+  EXPECT_GE(state["audio"]["playing"].i(), 0) << "the level's music plays";
+  EXPECT_GT(state["audio"]["musicCount"].i(), 0);
+}
