@@ -451,3 +451,46 @@ TEST(LevelRun, ALevelLoadedByTheRunStartsAtItsLoadPosition) {
   EXPECT_EQ(s[399]["levelPos"].d(), -768);
   EXPECT_EQ(s[399]["levelMessages"].size(), 1u) << "the next level's messages wait for its start";
 }
+
+TEST(LevelRun, BundledFirstLevelBringsEnemiesThroughTheScreen) {
+  // The generated first level with player 0 taking no damage (difficulty factor 0), so it runs
+  // its whole course without a game over.
+  LevelFixture fx("bundled");
+  {
+    IniFile cfg;
+    cfg.Load(fx.dir() + "config.ini");
+    cfg.WriteInteger("Options", "playercnt", 0);
+    cfg.WriteString("players", "0diff", "0");
+    cfg.Save(fx.dir() + "config.ini");
+  }
+  std::map<int, Json> s = fx.Run(0, {1, 500, 1500, 3000});
+  ASSERT_FALSE(s.empty());
+  const long long total = s[1]["enemyTotal"].i();
+  ASSERT_GT(total, 0);
+  EXPECT_EQ(static_cast<long long>(s[1]["enemies"].size()), total);
+  int visibleSeen = 0, shotsSeen = 0;
+  for (int f : {500, 1500, 3000}) {
+    const Json& st = s[f];
+    EXPECT_FALSE(st["menuActive"].b) << "frame " << f;
+    visibleSeen += static_cast<int>(st["visibleEnemies"].size());
+    for (const Json& shot : st["shots"].arr) shotsSeen += shot["owner"].i() == -2;
+  }
+  EXPECT_GT(visibleSeen, 0) << "enemies came onto the screen";
+  EXPECT_GT(shotsSeen, 0) << "and fired";
+  // By frame 3000 some have passed the bottom edge (they stay in the list) and others wait.
+  const Json& last = s[3000];
+  double pos = last["levelPos"].d();
+  int left = 0, waiting = 0, moved = 0;
+  for (size_t i = 0; i < last["enemies"].size(); ++i) {
+    const Json& e = last["enemies"][i];
+    double half = last["enemyTypes"][static_cast<size_t>(e["type"].i())]["height"].d() / 2;
+    double sy = 768 - e["y"].d() + pos;
+    left += sy >= 768 + half;
+    waiting += sy <= -half;
+    moved += e["x"].d() != e["startX"].d() || e["y"].d() != e["startY"].d();
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(waiting, 0);
+  EXPECT_GT(moved, 0);
+  EXPECT_GT(pos, s[1500]["levelPos"].d());
+}
