@@ -2,6 +2,7 @@
 // level of the generated catalogue, a pilot holding fire and weaving, 300 measured frames after a
 // warm-up. Counters: median and worst frame time, sprites and draw calls per frame.
 //
+// SKORVANE_BENCH_GAME names another program folder than the generated one.
 // One variant per process (the start-up and shutdown run once):
 //   level_frame_bench --benchmark_filter='Fight/0'   every effect on, PartDens 1
 //   level_frame_bench --benchmark_filter='Fight/1'   the same without lens flare chains
@@ -31,11 +32,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWarmUp = 150;
+constexpr int kWarmUp = 900;
 constexpr int kMeasured = 300;
 
 std::string PrepareFolder(int variant) {
-  fs::path src(SKORVANE_BENCH_GAME_DIR);
+  const char* other = std::getenv("SKORVANE_BENCH_GAME");
+  fs::path src(other && *other ? other : SKORVANE_BENCH_GAME_DIR);
   fs::path dst = fs::temp_directory_path() / ("skorvane_bench_" + std::to_string(variant));
   fs::remove_all(dst);
   fs::create_directories(dst);
@@ -101,7 +103,7 @@ void Fight(benchmark::State& state) {
   mouseSource = MouseSource::Fixed;
   displayKind = DisplayKind::OpenGL;
   std::string error;
-  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 640, 480, true, error)) {
+  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
@@ -117,6 +119,7 @@ void Fight(benchmark::State& state) {
   }
 
   std::vector<double> ms;
+  std::vector<uint32_t> pixel;
   double sprites = 0, calls = 0;
   for (auto _ : state) {
     for (int f = 0; f < kWarmUp + kMeasured; ++f) {
@@ -129,6 +132,8 @@ void Fight(benchmark::State& state) {
       if (renderDevice) renderDevice->ResetStats();
       auto t0 = std::chrono::steady_clock::now();
       GameOnIdle();
+      // The software rasteriser works behind the call; a one-pixel read waits for the frame.
+      if (renderDevice) renderDevice->ReadPixels(0, 0, 1, 1, pixel);
       auto t1 = std::chrono::steady_clock::now();
       if (f < kWarmUp) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
