@@ -7,7 +7,7 @@ deps:
 	bash scripts/deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSKORVANE_TESTS=OFF
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSKORVANE_TESTS=OFF -DSKORVANE_BENCH=OFF
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -21,8 +21,8 @@ test: test-build
 	cd build-test && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS)
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKORVANE_TESTS=OFF -DSKORVANE_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-bench
