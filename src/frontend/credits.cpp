@@ -3,6 +3,7 @@
 
 #include "shell/errors.h"
 #include "shell/paths.h"
+#include "shell/text.h"
 
 std::vector<std::string> creditsLines;
 std::vector<std::string> endLines;
@@ -11,17 +12,7 @@ namespace {
 std::vector<std::string> ReadLines(const std::string& path) {
   std::string text;
   if (!ReadWholeFile(path, text)) throw IoError("Datei nicht gefunden: " + ResolvePath(path));
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return lines;
+  return SplitLines(text);
 }
 }  // namespace
 

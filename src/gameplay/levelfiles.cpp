@@ -33,20 +33,6 @@ constexpr int32_t kFontTexture = 8;  // font.bmp among the fixed textures
 // rounded start position must stay an int32.
 constexpr double kPositionLimit = 1.0e9;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
-
 // A catalogue number: optional sign and decimal digits, blanks around it allowed.
 bool ParseDecimal(const std::string& raw, int32_t& out) {
   std::string t = TrimBlanks(raw);

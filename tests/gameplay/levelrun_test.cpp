@@ -355,7 +355,9 @@ TEST(LevelRun, BossFlagsAndBar) {
     EXPECT_EQ(s[2]["hasBoss"].b, c.hasBoss) << c.level;
     EXPECT_EQ(s[2]["bossAlive"].b, c.bossAlive) << c.level;
     EXPECT_EQ(s[2]["bossVisible"].b, c.bossVisible) << c.level;
-    if (c.bossVisible) EXPECT_EQ(s[2]["bossBar"].i(), 29);
+    if (c.bossVisible) {
+      EXPECT_EQ(s[2]["bossBar"].i(), 29);
+    }
   }
 }
 
