@@ -252,9 +252,9 @@ Img RenderMesh(const Mesh& mesh, const std::vector<Material>& mats, const Camera
     float diff = std::max(0.0f, Dot(N, L));
     float hemi = N.y * 0.5f + 0.5f;
     Col amb = Mix(cam.ambientBottom, cam.ambientTop, Clamp01(N.z * 0.6f + hemi * 0.4f));
-    float spec = std::pow(std::max(0.0f, Dot(N, H2)), mt.shine) * mt.spec;
+    float highlight = std::pow(std::max(0.0f, Dot(N, H2)), mt.shine) * mt.specular;
     float rim = std::pow(1 - Clamp01(N.z), 3.0f) * mt.rim;
-    Col c = base * (cam.lightCol * diff + amb) + cam.lightCol * spec + cam.rimCol * rim + mt.emit;
+    Col c = base * (cam.lightCol * diff + amb) + cam.lightCol * highlight + cam.rimCol * rim + mt.emit;
     if (mt.pattern == kGlass) {
       float fres = std::pow(1 - Clamp01(N.z), 2.0f);
       c = c + Col{0.35f, 0.55f, 0.8f} * (fres * 0.6f + 0.15f * Clamp01(N.y));

@@ -33,7 +33,7 @@ inline V3 Norm(V3 a) {
 enum Pattern { kPlain = 0, kPanels = 1, kGlass = 2, kEmissive = 3, kRock = 4, kGrime = 5, kStripes = 6 };
 struct Material {
   Col base;
-  float spec = 0.35f;
+  float specular = 0.35f;
   float shine = 24;
   Col emit;
   int pattern = kPlain;
