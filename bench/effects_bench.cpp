@@ -12,9 +12,9 @@
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 // Counts every heap allocation of the process, so a frame's allocations can be reported.
 static std::atomic<long long> allocations{0};

@@ -22,9 +22,9 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "shell/frameloop.h"
-#include "shell/ini.h"
-#include "shell/numeric.h"
-#include "shell/paths.h"
+#include "base/ini.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 #include "shell/startup.h"
 #include "sim/level_start.h"
 

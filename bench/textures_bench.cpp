@@ -5,8 +5,8 @@
 #include "graphics/textures.h"
 #include "platform/image.h"
 #include "platform/render.h"
-#include "shell/config.h"
-#include "shell/paths.h"
+#include "base/config.h"
+#include "base/paths.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/config.h"
-#include "shell/ini.h"
-#include "shell/log.h"
-#include "shell/paths.h"
-#include "shell/text.h"
+#include "base/config.h"
+#include "base/ini.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/text.h"
 
 std::vector<uint32_t> sampleTable;
 std::vector<tmusicentry> musicTable;

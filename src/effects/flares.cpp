@@ -8,8 +8,8 @@
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/config.h"
-#include "shell/numeric.h"
+#include "base/config.h"
+#include "base/numeric.h"
 
 std::vector<tlight> lightList;
 tflareelement flareElements[8];

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 double SineTable[1080];
 

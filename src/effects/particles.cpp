@@ -7,9 +7,9 @@
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "platform/app.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 teffectlists effectLists;
 

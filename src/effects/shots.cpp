@@ -14,9 +14,9 @@
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "platform/clock.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 std::vector<tstar> stars;
 int32_t starCount = -1;

@@ -1,9 +1,9 @@
 // Credits and end text.
 #include "frontend/credits.h"
 
-#include "shell/errors.h"
-#include "shell/paths.h"
-#include "shell/text.h"
+#include "base/errors.h"
+#include "base/paths.h"
+#include "base/text.h"
 
 std::vector<std::string> creditsLines;
 std::vector<std::string> endLines;

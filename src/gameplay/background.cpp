@@ -8,7 +8,7 @@
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 namespace {
 

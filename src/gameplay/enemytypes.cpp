@@ -5,7 +5,7 @@
 
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
-#include "shell/ini.h"
+#include "base/ini.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 #include "shell/savefiles.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 std::vector<std::string> messageQueue;
 std::vector<std::string> messageLines;

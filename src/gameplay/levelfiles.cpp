@@ -13,13 +13,13 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
-#include "shell/errors.h"
+#include "base/errors.h"
 #include "shell/frameloop.h"
-#include "shell/ini.h"
-#include "shell/numeric.h"
-#include "shell/paths.h"
+#include "base/ini.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 #include "shell/savefiles.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 std::vector<std::string> levelFiles;
 std::vector<int32_t> levelPreviews;

@@ -21,9 +21,9 @@
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 tlevel level;
 

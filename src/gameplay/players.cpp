@@ -15,8 +15,8 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
-#include "shell/paths.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 
 tplayership shipTypes[2];
 tplayer playerStates[2];

@@ -6,8 +6,8 @@
 
 #include "graphics/textures.h"
 #include "platform/app.h"
-#include "shell/log.h"
-#include "shell/text.h"
+#include "base/log.h"
+#include "base/text.h"
 
 plat::RenderDevice* renderDevice = nullptr;
 DisplayKind displayKind = DisplayKind::OpenGL;

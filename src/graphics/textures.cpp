@@ -5,11 +5,11 @@
 
 #include "graphics/display.h"
 #include "platform/image.h"
-#include "shell/config.h"
-#include "shell/ini.h"
-#include "shell/log.h"
-#include "shell/numeric.h"
-#include "shell/paths.h"
+#include "base/config.h"
+#include "base/ini.h"
+#include "base/log.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 
 std::vector<texture> textureTable;
 int32_t FixedTextureBase = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/log.h"
+#include "base/log.h"
 
 std::vector<fidevice> inputDevices;
 uint8_t keyboardState[256];

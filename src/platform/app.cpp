@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace plat {
 

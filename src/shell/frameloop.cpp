@@ -12,15 +12,9 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 #include "shell/startup.h"
 
-double GameSpeed = 30.0;
-double FrameTime = 0;
-double rawFrameTime = 0;
-double slowTimer = 0;
-double tickAccumulator = 0;
-bool tickFlag = false;
 int32_t mouseX = 0, mouseY = 0;
 bool mouseDown = false;
 bool mouseClicked = false;

@@ -3,12 +3,8 @@
 #pragma once
 #include <cstdint>
 
-extern double GameSpeed;
-extern double FrameTime;
-extern double rawFrameTime;
-extern double slowTimer;
-extern double tickAccumulator;
-extern bool tickFlag;
+#include "base/timer.h"
+
 extern int32_t mouseX, mouseY;
 extern bool mouseDown;
 extern bool mouseClicked;
@@ -20,14 +16,6 @@ extern uint32_t frameRateStart;
 extern bool startupPending;
 // Frames run since the start-up (the harness's frame number).
 extern int64_t frameNumber;
-
-// Frame timer.
-extern bool timerHasCounter;
-extern int64_t timerFrequency;
-extern int64_t timerLast;
-void TimerInit();
-void TimerReset();
-void TimerUpdate();
 
 // The idle handler: the start-up on its first call, one frame on every later one. Returns the
 // framework's "done": true when the loop should wait for the next event (no focus).

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "shell/errors.h"
-#include "shell/paths.h"
+#include "base/errors.h"
+#include "base/paths.h"
 
 #ifndef SKORVANE_SCORE_KEY
 #define SKORVANE_SCORE_KEY "Kalvendrith!"

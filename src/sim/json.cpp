@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 void JsonWriter::Separate() {
   if (afterKey_) {

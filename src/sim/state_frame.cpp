@@ -1,5 +1,5 @@
 // State keys of the frame loop and the configuration.
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
 #include "sim/state.h"
 

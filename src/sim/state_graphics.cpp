@@ -1,6 +1,6 @@
 // State keys of the graphics unit.
 #include "graphics/textures.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "sim/state.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "audio/audio.h"
 #include "platform/audio.h"
-#include "shell/config.h"
-#include "shell/paths.h"
+#include "base/config.h"
+#include "base/paths.h"
 #include "support/sim_runner.h"
 
 namespace {

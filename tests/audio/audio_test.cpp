@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/paths.h"
-#include "shell/text.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/text.h"
 #include "support/sim_runner.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "support/draw_capture.h"
 
 namespace {

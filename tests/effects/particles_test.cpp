@@ -2,7 +2,7 @@
 
 #include "gameplay/levelrun.h"
 #include "graphics/textures.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
 #include "support/effect_world.h"
 

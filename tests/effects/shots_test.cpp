@@ -4,7 +4,7 @@
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/textures.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
 #include "support/effect_world.h"
 

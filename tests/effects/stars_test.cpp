@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
+#include "base/numeric.h"
 #include "support/draw_capture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "effects/flares.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
 #include "support/draw_capture.h"
 

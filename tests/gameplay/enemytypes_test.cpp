@@ -4,7 +4,7 @@
 
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
-#include "shell/ini.h"
+#include "base/ini.h"
 #include "support/level_fixture.h"
 #include "support/sim_runner.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ini.h"
+#include "base/ini.h"
 #include "support/level_fixture.h"
 
 namespace {

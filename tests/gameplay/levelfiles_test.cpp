@@ -6,10 +6,10 @@
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
-#include "shell/errors.h"
-#include "shell/paths.h"
+#include "base/errors.h"
+#include "base/paths.h"
 #include "shell/savefiles.h"
-#include "shell/text.h"
+#include "base/text.h"
 #include "support/level_fixture.h"
 #include "support/sim_runner.h"
 

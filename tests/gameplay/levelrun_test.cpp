@@ -6,7 +6,7 @@
 
 #include "effects/geometry.h"
 #include "gameplay/players.h"
-#include "shell/ini.h"
+#include "base/ini.h"
 #include "support/level_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "effects/particles.h"
 #include "gameplay/levelrun.h"
 #include "shell/frameloop.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "support/effect_world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/text.h"
+#include "base/text.h"
 #include "support/sim_runner.h"
 
 namespace {

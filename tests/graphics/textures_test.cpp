@@ -11,10 +11,10 @@
 
 #include "graphics/display.h"
 #include "platform/image.h"
-#include "shell/config.h"
-#include "shell/ini.h"
-#include "shell/log.h"
-#include "shell/paths.h"
+#include "base/config.h"
+#include "base/ini.h"
+#include "base/log.h"
+#include "base/paths.h"
 #include "support/sim_runner.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/errors.h"
+#include "base/errors.h"
 #include "support/sim_runner.h"
 
 TEST(SaveFiles, ScrambleEdgeCases) {

@@ -8,10 +8,10 @@
 #include "gameplay/players.h"
 #include "graphics/textures.h"
 #include "input/input.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/frameloop.h"
-#include "shell/numeric.h"
-#include "shell/paths.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 #include "support/sim_runner.h"
 
 std::set<int> EffectWorld::held;

@@ -22,7 +22,7 @@
 #pragma GCC diagnostic pop
 
 #include "platform/pack.h"
-#include "shell/ini.h"
+#include "base/ini.h"
 #include "support/sim_runner.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "shell/ini.h"
+#include "base/ini.h"
 #include "support/sim_runner.h"
 
 namespace {

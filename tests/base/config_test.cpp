@@ -1,9 +1,9 @@
-#include "shell/config.h"
+#include "base/config.h"
 
 #include <gtest/gtest.h>
 
 #include "gameplay/players.h"
-#include "shell/ini.h"
+#include "base/ini.h"
 #include "support/sim_runner.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Case-insensitive path resolution over backslash or slash separated game paths.
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include <strings.h>
 #include <unistd.h>

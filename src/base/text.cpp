@@ -1,5 +1,5 @@
 // Conversions between UTF-8 source text and the game's Windows-1252 strings.
-#include "shell/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Reading and writing config.ini.
-#include "shell/config.h"
+#include "base/config.h"
 
 #include "gameplay/players.h"
-#include "shell/ini.h"
-#include "shell/paths.h"
+#include "base/ini.h"
+#include "base/paths.h"
 
 tgameconfig gameConfig;
 uint8_t runMarker = 0;

@@ -1,9 +1,9 @@
 // Start-up log file.
-#include "shell/log.h"
+#include "base/log.h"
 
 #include <cstdio>
 
-#include "shell/paths.h"
+#include "base/paths.h"
 
 namespace {
 std::string logPath;

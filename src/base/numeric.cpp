@@ -1,5 +1,5 @@
 // Rounding helper and the shared random generator.
-#include "shell/numeric.h"
+#include "base/numeric.h"
 
 #include <cmath>
 #include <random>

@@ -1,12 +1,12 @@
 // INI reading and in-place writing.
-#include "shell/ini.h"
+#include "base/ini.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "shell/paths.h"
+#include "base/paths.h"
 
 std::string TrimBlanks(const std::string& s) {
   size_t a = 0, b = s.size();

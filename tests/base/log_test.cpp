@@ -1,4 +1,4 @@
-#include "shell/log.h"
+#include "base/log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace {
 std::string ReadAll(const std::string& path) {

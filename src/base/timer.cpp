@@ -1,6 +1,14 @@
 // The frame timer on the performance counter (or the millisecond tick without one).
+#include "base/timer.h"
+
 #include "platform/clock.h"
-#include "shell/frameloop.h"
+
+double GameSpeed = 30.0;
+double FrameTime = 0;
+double rawFrameTime = 0;
+double slowTimer = 0;
+double tickAccumulator = 0;
+bool tickFlag = false;
 
 bool timerHasCounter = false;
 int64_t timerFrequency = 0;
