@@ -23,6 +23,7 @@ test: test-build
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSKORVANE_TESTS=OFF -DSKORVANE_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
+	bash bench/ratios.sh build-bench
 
 clean:
 	rm -rf build build-test build-bench

@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   libmp3lame-dev xmp zip
+  time valgrind
 )
 
 missing=()
