@@ -12,6 +12,7 @@ std::string StateJson() {
   WriteEffectState(w);
   WriteHudState(w);
   WriteFrontendState(w);
+  WriteStoryState(w);
   WriteAudioState(w);
   w.EndObject();
   return w.str();

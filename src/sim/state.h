@@ -16,8 +16,9 @@ void WritePlayerState(JsonWriter& w);
 void WriteEffectState(JsonWriter& w);
 // Stars, lights, messages, outcome.
 void WriteHudState(JsonWriter& w);
-// Front end.
+// Front end; the briefing's typing clock and the credits' sweeps.
 void WriteFrontendState(JsonWriter& w);
+void WriteStoryState(JsonWriter& w);
 // Audio.
 void WriteAudioState(JsonWriter& w);
 
