@@ -6,12 +6,12 @@
 
 #include "base/numeric.h"
 #include "base/timer.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "platform/clock.h"
+#include "world/frontend.h"
 
 double briefTypeTimer = 0;
 

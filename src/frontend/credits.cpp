@@ -12,10 +12,10 @@
 #include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/particles.h"
-#include "frontend/frontend.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
+#include "world/frontend.h"
 
 std::vector<std::string> creditsLines;
 std::vector<std::string> endLines;

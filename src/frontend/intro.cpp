@@ -9,9 +9,9 @@
 #include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/particles.h"
-#include "frontend/frontend.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
+#include "world/frontend.h"
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "frontend/frontend.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -13,6 +12,7 @@
 #include "graphics/textures.h"
 #include "input/input.h"
 #include "shell/frameloop.h"
+#include "world/frontend.h"
 
 namespace {
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
@@ -22,7 +22,9 @@ void CentredText(const std::string& text, int32_t y, int32_t size, uint32_t colo
   DrawFontText(text, x, y, colour, -1, 5, FixedTexture(8), size);
 }
 
-bool StartPressed() { return mouseClicked || InputDown(0, 28) || InputDown(0, 57); }
+bool StartPressed() {
+  return mouseClicked || InputDown(0, 28) || InputDown(0, 57);
+}
 
 bool startHeld = true;  // a key still held from the previous screen doesn't count
 }  // namespace

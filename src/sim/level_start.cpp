@@ -1,10 +1,10 @@
 // --level K: the level runs from frame 1, as if its briefing had just been dismissed.
 #include "sim/level_start.h"
 
-#include "frontend/frontend.h"
 #include "gameplay/game.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
+#include "world/frontend.h"
 
 bool SimStartLevel(int k, std::string& error) {
   if (k < 0 || k >= static_cast<int>(levelFiles.size())) {

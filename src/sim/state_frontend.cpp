@@ -1,7 +1,7 @@
 // State keys of the front end and the highscore table.
-#include "frontend/frontend.h"
 #include "shell/savefiles.h"
 #include "sim/state.h"
+#include "world/frontend.h"
 
 void WriteFrontendState(JsonWriter& w) {
   w.Field("menuActive", menuActive).Field("introActive", introActive).Field("briefingActive", briefingActive);

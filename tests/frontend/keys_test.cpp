@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "effects/stars.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelrun.h"
 #include "shell/frameloop.h"
+#include "world/frontend.h"
 
 namespace {
 

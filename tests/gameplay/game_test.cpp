@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "effects/stars.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "shell/savefiles.h"
+#include "world/frontend.h"
 
 namespace {
 

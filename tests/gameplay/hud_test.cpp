@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/frontend.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "shell/frameloop.h"
 #include "support/draw_capture.h"
+#include "world/frontend.h"
 
 namespace {
 

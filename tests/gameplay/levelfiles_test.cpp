@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/frontend.h"
+#include "base/errors.h"
+#include "base/paths.h"
+#include "base/text.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
-#include "base/errors.h"
-#include "base/paths.h"
 #include "shell/savefiles.h"
-#include "base/text.h"
 #include "support/level_fixture.h"
 #include "support/sim_runner.h"
+#include "world/frontend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Front-end state: which screen owns the frame.
+// Front-end state: which screen owns the frame. Shared by the front end and the game tick.
 #pragma once
 #include <cstdint>
 #include <string>

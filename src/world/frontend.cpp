@@ -1,5 +1,5 @@
 // Front-end state flags.
-#include "frontend/frontend.h"
+#include "world/frontend.h"
 
 bool menuActive = true;
 bool introActive = true;
@@ -9,7 +9,8 @@ bool endTextActive = false;
 bool nameEntryActive = false;
 int32_t nameEntryPlayer = -1;
 std::string nameText;
-bool setupScreen = false, levelScreen = false, controlsScreen = false, scoresScreen = false, optionsScreen = false;
+bool setupScreen = false, levelScreen = false, controlsScreen = false, scoresScreen = false,
+     optionsScreen = false;
 double introPos = -100;
 double creditsPos = -10;
 double briefTimer = 0;
