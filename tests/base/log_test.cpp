@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "base/text.h"
+#include "support/temp_folders.h"
 
 namespace {
 std::string ReadAll(const std::string& path) {
@@ -18,8 +18,7 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 TEST(Log, CrlfLinesInWindows1252AndEmptiedOnCreate) {
-  std::string dir = testing::TempDir() + "logtest/";
-  std::filesystem::create_directories(dir);
+  std::string dir = MakeTempFolder("log");
   ASSERT_TRUE(LogCreate(dir));
   LogWrite("alt");
   ASSERT_TRUE(LogCreate(dir));  // a second start empties the old log

@@ -117,10 +117,7 @@ class CaptureDevice : public plat::RecordingDevice {
 class TexturesTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir = testing::TempDir() + "textures_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-          "/";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = MakeTempFolder("textures");
     ASSERT_TRUE(LogCreate(dir));
     savedConfig = gameConfig;
     savedData = dataFolder;

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "base/log.h"
+#include "support/temp_folders.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ class FlakySource : public plat::ScriptedInput {
 class InputTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir = testing::TempDir() + "input_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = MakeTempFolder("input");
     ASSERT_TRUE(LogCreate(dir));
     plat::SetInput(&source);
   }

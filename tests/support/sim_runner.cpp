@@ -1,6 +1,7 @@
 #include "support/sim_runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -37,14 +36,6 @@ SimResult RunSim(const std::vector<std::string>& args) {
   return result;
 }
 
-std::string MakeTempFolder(const std::string& name) {
-  static int counter = 0;
-  fs::path p = fs::path(testing::TempDir()) / (name + std::to_string(getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string() + "/";
-}
-
 void CopyGameFolder(const std::string& dest) {
   fs::path src(SKORVANE_GAME_DIR);
   fs::create_directories(dest);
@@ -53,7 +44,8 @@ void CopyGameFolder(const std::string& dest) {
     if (name == "skorvane" || name == "skorvane-sim" || name == "skorvane.log" || name == "scores.ini" ||
         name == "Game.sav" || name == "data.pak" || name.rfind("tmp", 0) == 0)
       continue;
-    fs::copy(entry.path(), fs::path(dest) / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(entry.path(), fs::path(dest) / name,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 }
 
@@ -70,4 +62,6 @@ void WriteFile(const std::string& path, const std::string& text) {
   f << text;
 }
 
-Json ReadState(const std::string& path) { return ParseJson(ReadFile(path)); }
+Json ReadState(const std::string& path) {
+  return ParseJson(ReadFile(path));
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/json.h"
+#include "support/temp_folders.h"
 
 struct SimResult {
   int exitCode = -1;
@@ -13,8 +14,6 @@ struct SimResult {
 // Runs the harness binary with the arguments (each passed as one argument, no shell).
 SimResult RunSim(const std::vector<std::string>& args);
 
-// A fresh empty folder under the test temp folder.
-std::string MakeTempFolder(const std::string& name);
 // Copies the generated program folder (config.ini, Data, Gfx, Level, Enm, Music) to dest,
 // without the binaries and without log or save files.
 void CopyGameFolder(const std::string& dest);
