@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "base/atomicfile.h"
 #include "base/paths.h"
 
 std::string TrimBlanks(const std::string& s) {
@@ -253,9 +253,6 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save(const std::string& path) const {
-  std::ofstream f(ResolvePath(path), std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  std::string text = Text();
-  f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(f);
+  std::string error;
+  return WriteFileAtomic(ResolvePath(path), Text(), error);
 }

@@ -33,6 +33,7 @@ class IniFile {
   void WriteFloat(const std::string& section, const std::string& key, double value);
 
   std::string Text() const;
+  // Replaces the file whole (temporary file, flush, rename): a crash never leaves it torn.
   bool Save(const std::string& path) const;
 
  private:

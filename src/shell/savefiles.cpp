@@ -1,8 +1,7 @@
 // scores.ini and Game.sav.
 #include "shell/savefiles.h"
 
-#include <fstream>
-
+#include "base/atomicfile.h"
 #include "base/errors.h"
 #include "base/paths.h"
 
@@ -77,12 +76,12 @@ void ReadSaveFiles(const std::string& folder) {
 }
 
 void WriteSaveFiles(const std::string& folder) {
+  // Each file is replaced whole (temporary file, flush, rename): a crash leaves the old or the
+  // new table, never a torn or empty one that the next start would refuse.
+  std::string error;
   std::string savPath = ResolvePath(folder + "Game.sav");
-  {
-    std::ofstream f(savPath, std::ios::binary | std::ios::trunc);
-    char b = static_cast<char>(levelReached & 0xFF);
-    if (!f || !f.write(&b, 1)) throw IoError("Schreibfehler: " + savPath);
-  }
+  if (!WriteFileAtomic(savPath, std::string(1, static_cast<char>(levelReached & 0xFF)), error))
+    throw IoError("Schreibfehler: " + error);
   std::string out;
   for (const thighscore& entry : highscores) {
     // Names are capped at 255 bytes: the length byte holds no more.
@@ -92,13 +91,6 @@ void WriteSaveFiles(const std::string& folder) {
     uint32_t v = static_cast<uint32_t>(entry.score);
     for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
   }
-  // Written beside and then renamed over the old table, so a failed write loses nothing.
-  std::string scorePath = ResolvePath(folder + "scores.ini");
-  std::string tmpPath = scorePath + ".tmp";
-  {
-    std::ofstream f(tmpPath, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(out.data(), static_cast<std::streamsize>(out.size())) || !f.flush())
-      throw IoError("Schreibfehler: " + scorePath);
-  }
-  if (std::rename(tmpPath.c_str(), scorePath.c_str()) != 0) throw IoError("Schreibfehler: " + scorePath);
+  if (!WriteFileAtomic(ResolvePath(folder + "scores.ini"), out, error))
+    throw IoError("Schreibfehler: " + error);
 }

@@ -1,8 +1,19 @@
 #include "shell/savefiles.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "base/atomicfile.h"
+#include "base/config.h"
 #include "base/errors.h"
+#include "gameplay/players.h"
 #include "support/sim_runner.h"
 
 TEST(SaveFiles, ScrambleEdgeCases) {
@@ -31,7 +42,8 @@ TEST(SaveFiles, DefaultTableWritesHundredThirtyBytesAndReadsBack) {
   EXPECT_EQ(ReadFile(dir + "Game.sav"), std::string(1, '\x03'));
   std::string scores = ReadFile(dir + "scores.ini");
   EXPECT_EQ(scores.size(), 50u + 8 * 8 + 0 + 4);
-  EXPECT_EQ(scores.substr(0, 5), std::string("\0\0\0\0\0", 5)) << "an empty name is a zero length then the score";
+  EXPECT_EQ(scores.substr(0, 5), std::string("\0\0\0\0\0", 5))
+      << "an empty name is a zero length then the score";
 
   levelReached = 0;
   DefaultHighscores();
@@ -67,4 +79,124 @@ TEST(SaveFiles, OverlongNamesAreCappedSoTheFileStaysReadable) {
   ReadSaveFiles(dir);
   EXPECT_EQ(highscores[9].name, std::string(255, 'x'));
   EXPECT_EQ(highscores[8].name, "Tovarine");
+}
+
+namespace {
+
+// Round r of the crash test: every file's content tells the round it was written in.
+void FillRound(int32_t r) {
+  levelReached = r & 0xFF;
+  for (int i = 0; i < 10; ++i) {
+    highscores[i].score = r * 10 + i;
+    highscores[i].name =
+        std::string(static_cast<size_t>(1 + (r * 7 + i) % 40), static_cast<char>('a' + r % 26));
+  }
+  for (int p = 0; p < 2; ++p) {
+    tplayer& pl = playerStates[p];
+    pl.upK = pl.downK = pl.leftK = pl.rightK = pl.shoot1K = pl.shoot2K = pl.changeK = r;
+    pl.upD = pl.downD = pl.leftD = pl.rightD = pl.shoot1D = pl.shoot2D = pl.changeD = r + p;
+  }
+}
+
+void SaveRound(const std::string& dir, int32_t r) {
+  FillRound(r);
+  WriteConfig(dir, false);
+  WriteSaveFiles(dir);
+}
+
+// The round the scores table was written in; fails the test when the table is not one round's.
+int32_t ScoresRound() {
+  int32_t r = highscores[0].score / 10;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(highscores[i].score, r * 10 + i) << "entry " << i;
+    EXPECT_EQ(highscores[i].name,
+              std::string(static_cast<size_t>(1 + (r * 7 + i) % 40), static_cast<char>('a' + r % 26)));
+  }
+  return r;
+}
+
+int32_t ConfigRound() {
+  for (int p = 0; p < 2; ++p) {
+    const tplayer& pl = playerStates[p];
+    for (int32_t v : {pl.downK, pl.leftK, pl.rightK, pl.shoot1K, pl.shoot2K, pl.changeK})
+      EXPECT_EQ(v, pl.upK);
+    for (int32_t v : {pl.upD, pl.downD, pl.leftD, pl.rightD, pl.shoot1D, pl.shoot2D, pl.changeD})
+      EXPECT_EQ(v, pl.upK + p);
+  }
+  EXPECT_EQ(playerStates[1].upK, playerStates[0].upK);
+  return playerStates[0].upK;
+}
+
+}  // namespace
+
+// A child saves in a loop, each round with its own content, and is killed at random moments:
+// every file the next start reads must be one round's whole content, never older than before.
+TEST(SaveFiles, AKillAtAnyMomentLeavesTheOldOrTheNewFilesNeverATornOne) {
+  std::string dir = MakeTempFolder("crash");
+  configMarker = 1;
+  // Kills fall within about one round of saves as long as it takes here (flushes vary a lot with
+  // the machine's load); a child that got nowhere gets more time the next round.
+  auto start = std::chrono::steady_clock::now();
+  SaveRound(dir, 0);
+  auto roundTime =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  double spread = std::max<double>(static_cast<double>(roundTime.count()), 1000.0);
+  std::mt19937 rng(20240611);
+  int32_t seenScores = 0, seenConfig = 0;
+  std::string seenSav = ReadFile(dir + "Game.sav");
+  int killedMidWrite = 0, roundsWithNews = 0;
+  const pid_t parent = getpid();
+  const int kRounds = 25;
+  for (int k = 1; k <= kRounds; ++k) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(ready[0]);
+      if (write(ready[1], "s", 1) != 1) _exit(1);
+      // Rounds grow from child to child; the child also ends by itself should the parent vanish.
+      for (int32_t r = k * 100000; r < k * 100000 + 50000 && getppid() == parent; ++r) SaveRound(dir, r);
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(std::uniform_real_distribution<double>(0, spread)(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (const char* name : {"Game.sav", "scores.ini", "Config.ini"})
+      if (std::filesystem::exists(AtomicTempPath(dir + name))) ++killedMidWrite;
+
+    std::string sav = ReadFile(dir + "Game.sav");
+    ASSERT_EQ(sav.size(), 1u) << "round " << k;
+    ASSERT_NO_THROW(ReadSaveFiles(dir)) << "round " << k;
+    int32_t scoresRound = ScoresRound();
+    EXPECT_GE(scoresRound, seenScores) << "an older table came back";
+    configMarker = 0;
+    for (tplayer& p : playerStates) p = tplayer{};
+    ASSERT_TRUE(ReadConfig(dir)) << "config.ini lost its marker in round " << k;
+    int32_t configRound = ConfigRound();
+    EXPECT_GE(configRound, seenConfig) << "an older configuration came back";
+    if (HasFailure()) break;
+    bool news = scoresRound != seenScores || configRound != seenConfig || sav != seenSav;
+    roundsWithNews += news;
+    if (!news) spread = std::min(spread * 1.25, 2.0e6);
+    seenScores = scoresRound;
+    seenConfig = configRound;
+    seenSav = sav;
+  }
+  EXPECT_GT(roundsWithNews, 0) << "no save finished in any round";
+  RecordProperty("killedWhileATemporaryFileExisted", killedMidWrite);
+  RecordProperty("roundsWithNewContent", roundsWithNews);
+
+  // A temporary file a killed run left is never read and goes with the next save.
+  WriteFile(AtomicTempPath(dir + "scores.ini"), "zerrissen");
+  ReadSaveFiles(dir);
+  ScoresRound();
+  SaveRound(dir, 7);
+  for (const char* name : {"Game.sav", "scores.ini", "Config.ini"})
+    EXPECT_FALSE(std::filesystem::exists(AtomicTempPath(dir + name))) << name;
 }
