@@ -2,7 +2,7 @@
 // textures, ship types, effect lists, audio, flares, menu - in this order; any failure stops it.
 #include "shell/startup.h"
 
-#include <filesystem>
+#include <vector>
 
 #include "audio/audio.h"
 #include "effects/flares.h"
@@ -63,17 +63,21 @@ void Steps() {
   // 4-5
   programFolder = programFolderOverride.empty() ? ExecutableFolder() : programFolderOverride;
   if (programFolder.back() != '/') programFolder += '/';
+  // Folders of killed runs still hold decrypted data; a live run's folder is locked and kept.
+  std::vector<std::string> staleFolders = plat::RemoveStaleExtractFolders(programFolder);
   packFound = FileExists(programFolder + "data.pak");
   if (packFound) {
-    std::string name;
-    do {
-      name = "tmp";
+    std::string error;
+    auto drawName = [] {
+      std::string name = "tmp";
       for (int i = 0; i < 5; ++i) name += static_cast<char>('0' + Random(10));
-    } while (std::filesystem::exists(programFolder + name));
-    dataFolder = programFolder + name + "/";
-    std::error_code ec;
-    std::filesystem::create_directory(dataFolder, ec);
-    if (ec) throw IoError("Ordner konnte nicht angelegt werden: " + dataFolder);
+      return name;
+    };
+    if (!plat::CreateExtractFolder(programFolder, drawName, dataFolder, error)) {
+      packFound = false;
+      dataFolder = programFolder;
+      throw IoError(error);
+    }
   } else {
     dataFolder = programFolder;
   }
@@ -86,12 +90,17 @@ void Steps() {
     LogWrite(line);
   }
 
+  for (const std::string& name : staleFolders) LogWrite(W1252("Verwaister Entpackordner entfernt: " + name));
+
   // 8
   if (packFound) {
     LogWrite("Pakfile gefunden. Extrahiere Dateien!");
     std::string error;
-    // The outcome is not examined: files that failed to come out are found missing later.
-    plat::ExtractPack(ResolvePath(programFolder + "data.pak"), dataFolder, PackPassword(), error);
+    // The outcome is not examined: files that failed to come out are found missing later. What
+    // was skipped or removed is in the log.
+    if (!plat::ExtractPack(ResolvePath(programFolder + "data.pak"), dataFolder, PackPassword(), error,
+                           [](const std::string& line) { LogWrite(W1252(line)); }))
+      LogWrite(W1252("Pakfile nicht lesbar: " + error));
   }
 
   // 9
@@ -225,7 +234,6 @@ void Shutdown() {
       WriteSaveFiles(programFolder);
     } catch (const IoError& e) {
       ShowMessage(e.what());
-      return;
     }
   }
   ReleaseIntroLayer();
@@ -233,8 +241,11 @@ void Shutdown() {
   ReleaseInput();
   ReleaseAudio();
   FreeEffectLists();
+  // NOTE: also after a failed save: the folder holds the pack's data decrypted, and the saves are
+  // replaced whole, so going on loses nothing written before.
   if (packFound) {
     if (!DeleteFolder(dataFolder)) ShowMessage("Der Ordner " + dataFolder + " konnte nicht ganz entfernt werden.");
+    plat::ReleaseExtractFolder();
     packFound = false;
   }
 }
