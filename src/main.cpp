@@ -3,6 +3,7 @@
 
 #include "frontend/keys.h"
 #include "platform/app.h"
+#include "platform/signals.h"
 #include "shell/frameloop.h"
 #include "shell/startup.h"
 
@@ -12,6 +13,7 @@ int main(int, char**) {
     std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", error.c_str());
     return 1;
   }
+  plat::InstallStopSignals();
   bool running = true;
   bool waitForEvent = false;
   while (running) {
@@ -30,6 +32,8 @@ int main(int, char**) {
     if (!running) break;
     waitForEvent = GameOnIdle();
     if (!startupPending && startupEnd != StartupEnd::Normal) break;
+    // A stop signal ends the game after the frame, through the same shutdown as closing.
+    if (plat::StopRequested()) break;
   }
   Shutdown();
   plat::AppQuit();

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/png.h"
+#include "platform/signals.h"
 #include "shell/frameloop.h"
 #include "base/numeric.h"
 #include "base/paths.h"
@@ -212,6 +213,8 @@ int RunHarness(int argc, char** argv) {
     return code;
   };
 
+  // Like the game: a stop signal ends the run after the current frame, through the shutdown.
+  plat::InstallStopSignals();
   // The start-up is the first idle call.
   GameOnIdle();
   if (startupEnd != StartupEnd::Normal) {
@@ -297,6 +300,7 @@ int RunHarness(int argc, char** argv) {
       }
       f << StateJson() << "\n";
     }
+    if (plat::StopRequested()) return finish(0);
     if (o.realtime && o.window && plat::MainWindowHasFocus() == false) plat::WaitAppEvent();
   }
   return finish(screenshotFailures ? 1 : 0);
