@@ -1,9 +1,9 @@
 // Typed keys of the main window.
 #include "frontend/keys.h"
 
+#include "base/timer.h"
 #include "frontend/frontend.h"
 #include "gameplay/game.h"
-#include "shell/frameloop.h"
 
 void FormKeyPress(uint8_t key) {
   // Escape in a running level: back to the menu; the level stays loaded and frozen.

@@ -12,7 +12,6 @@
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "input/input.h"
-#include "shell/frameloop.h"
 
 namespace {
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)

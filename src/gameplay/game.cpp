@@ -2,14 +2,14 @@
 #include "gameplay/game.h"
 
 #include "audio/audio.h"
+#include "base/numeric.h"
 #include "effects/flares.h"
 #include "effects/stars.h"
 #include "frontend/frontend.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "base/numeric.h"
-#include "shell/savefiles.h"
+#include "world/scores.h"
 
 namespace {
 

@@ -5,6 +5,12 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "base/errors.h"
+#include "base/ini.h"
+#include "base/numeric.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "base/timer.h"
 #include "effects/particles.h"
 #include "frontend/frontend.h"
 #include "gameplay/hud.h"
@@ -13,13 +19,7 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
-#include "base/errors.h"
-#include "shell/frameloop.h"
-#include "base/ini.h"
-#include "base/numeric.h"
-#include "base/paths.h"
-#include "shell/savefiles.h"
-#include "base/text.h"
+#include "world/scores.h"
 
 std::vector<std::string> levelFiles;
 std::vector<int32_t> levelPreviews;
