@@ -10,6 +10,12 @@ double slowTimer = 0;
 double tickAccumulator = 0;
 bool tickFlag = false;
 
+bool showFrameRate = false;
+int32_t frameRateValue = 0;
+double frameRateSum = 0;
+int64_t frameRateCount = 0;
+uint32_t frameRateStart = 0;
+
 bool timerHasCounter = false;
 int64_t timerFrequency = 0;
 int64_t timerLast = 0;

@@ -1,5 +1,6 @@
 // The frame timer and the game's clock: the step of the current frame in time units, the game
-// speed, slow motion and the 0.2 tick that frame-rate independent effects spawn on.
+// speed, slow motion, the 0.2 tick that frame-rate independent effects spawn on, and the state of
+// the frame-rate counter (the frame loop draws it; the f key turns it on).
 #pragma once
 #include <cstdint>
 
@@ -16,3 +17,9 @@ extern int64_t timerLast;
 void TimerInit();
 void TimerReset();
 void TimerUpdate();
+
+extern bool showFrameRate;
+extern int32_t frameRateValue;  // shown value, renewed every 200 ms
+extern double frameRateSum;
+extern int64_t frameRateCount;
+extern uint32_t frameRateStart;  // tick of the last renewal

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/config.h"
+#include "base/numeric.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "base/config.h"
-#include "base/numeric.h"
 
 std::vector<tlight> lightList;
 tflareelement flareElements[8];

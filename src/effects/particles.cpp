@@ -2,14 +2,14 @@
 // drops spent records in the same pass.
 #include "effects/particles.h"
 
+#include "base/config.h"
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/geometry.h"
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "platform/app.h"
-#include "base/config.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 teffectlists effectLists;
 

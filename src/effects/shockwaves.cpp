@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "base/config.h"
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "base/config.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 namespace {
 

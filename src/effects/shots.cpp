@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "base/config.h"
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
@@ -14,9 +17,6 @@
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "platform/clock.h"
-#include "base/config.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Star field.
 #include "effects/stars.h"
 
+#include "base/config.h"
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "base/config.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 std::vector<tstar> stars;
 int32_t starCount = -1;

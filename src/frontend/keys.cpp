@@ -1,8 +1,8 @@
 // Typed keys of the main window.
 #include "frontend/keys.h"
 
+#include "base/timer.h"
 #include "gameplay/game.h"
-#include "shell/frameloop.h"
 #include "world/frontend.h"
 
 void FormKeyPress(uint8_t key) {

@@ -11,7 +11,6 @@
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "input/input.h"
-#include "shell/frameloop.h"
 #include "world/frontend.h"
 
 namespace {

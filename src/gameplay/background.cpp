@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/flares.h"
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 namespace {
 

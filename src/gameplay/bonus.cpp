@@ -2,14 +2,14 @@
 // touches one and can use it.
 #include "gameplay/bonus.h"
 
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 namespace {
 

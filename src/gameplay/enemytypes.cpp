@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/ini.h"
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
-#include "base/ini.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "shell/savefiles.h"
 #include "world/frontend.h"
+#include "world/scores.h"
 
 namespace {
 

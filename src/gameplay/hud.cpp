@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "gameplay/game.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 std::vector<std::string> messageQueue;
 std::vector<std::string> messageLines;

@@ -10,6 +10,7 @@
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "base/timer.h"
 #include "effects/particles.h"
 #include "gameplay/hud.h"
 #include "gameplay/levelrun.h"
@@ -17,9 +18,8 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
-#include "shell/frameloop.h"
-#include "shell/savefiles.h"
 #include "world/frontend.h"
+#include "world/scores.h"
 
 std::vector<std::string> levelFiles;
 std::vector<int32_t> levelPreviews;

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "base/config.h"
+#include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
@@ -21,9 +24,6 @@
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "base/config.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
 
 tlevel level;
 

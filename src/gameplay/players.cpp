@@ -6,6 +6,9 @@
 #include <initializer_list>
 
 #include "audio/audio.h"
+#include "base/numeric.h"
+#include "base/paths.h"
+#include "base/timer.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
 #include "effects/shots.h"
@@ -14,9 +17,6 @@
 #include "graphics/textures.h"
 #include "input/input.h"
 #include "platform/clock.h"
-#include "shell/frameloop.h"
-#include "base/numeric.h"
-#include "base/paths.h"
 
 tplayership shipTypes[2];
 tplayer playerStates[2];

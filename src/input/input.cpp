@@ -8,6 +8,9 @@
 
 std::vector<fidevice> inputDevices;
 uint8_t keyboardState[256];
+int32_t mouseX = 0, mouseY = 0;
+bool mouseDown = false;
+bool mouseClicked = false;
 
 namespace {
 constexpr uint32_t kOk = 0;

@@ -21,6 +21,12 @@ extern std::vector<fidevice> inputDevices;
 // One byte per DirectInput key code; down when 128 or more.
 extern uint8_t keyboardState[256];
 
+// The mouse in virtual screen units, taken by the frame loop; button 1 only. mouseClicked holds
+// from a press until the end of the next frame.
+extern int32_t mouseX, mouseY;
+extern bool mouseDown;
+extern bool mouseClicked;
+
 // Creates the devices and writes the log lines; never stops the start-up.
 bool InitInput();
 // Reads every device once; called at the top of each frame.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/numeric.h"
 #include "frontend/intro.h"
 #include "frontend/menu.h"
 #include "gameplay/game.h"
@@ -12,17 +13,8 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
-#include "base/numeric.h"
 #include "shell/startup.h"
 
-int32_t mouseX = 0, mouseY = 0;
-bool mouseDown = false;
-bool mouseClicked = false;
-bool showFrameRate = false;
-int32_t frameRateValue = 0;
-double frameRateSum = 0;
-int64_t frameRateCount = 0;
-uint32_t frameRateStart = 0;
 bool startupPending = true;
 int64_t frameNumber = 0;
 MouseSource mouseSource = MouseSource::Window;

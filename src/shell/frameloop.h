@@ -1,18 +1,11 @@
-// The main window's frame loop: the frame timer, slow motion, the 0.2 tick, the mouse state, the
-// Pause key and the frame-rate counter. One idle call is one frame.
+// The main window's frame loop: it steps the frame timer, slow motion and the 0.2 tick, takes the
+// mouse, handles the Pause key and draws the frame-rate counter. One idle call is one frame.
 #pragma once
 #include <cstdint>
 
 #include "base/timer.h"
+#include "input/input.h"
 
-extern int32_t mouseX, mouseY;
-extern bool mouseDown;
-extern bool mouseClicked;
-extern bool showFrameRate;
-extern int32_t frameRateValue;
-extern double frameRateSum;
-extern int64_t frameRateCount;
-extern uint32_t frameRateStart;
 extern bool startupPending;
 // Frames run since the start-up (the harness's frame number).
 extern int64_t frameNumber;

@@ -9,9 +9,6 @@
 #define SKORVANE_SCORE_KEY "Kalvendrith!"
 #endif
 
-thighscore highscores[10];
-int32_t levelReached = 0;
-
 const std::string& ScoreKey() {
   static const std::string key = [] {
     std::string k = SKORVANE_SCORE_KEY;

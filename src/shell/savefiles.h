@@ -1,17 +1,9 @@
 // What lasts between starts: the highscore table (scores.ini, names scrambled) and the level
 // reached (Game.sav), both in the program folder.
 #pragma once
-#include <cstdint>
 #include <string>
 
-struct thighscore {
-  int32_t score = 0;
-  std::string name;
-};
-
-// Ascending by score: entry 9 is the best.
-extern thighscore highscores[10];
-extern int32_t levelReached;
+#include "world/scores.h"
 
 std::string ScrambleName(const std::string& name, const std::string& key);
 std::string UnscrambleName(const std::string& text, const std::string& key);

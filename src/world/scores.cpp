@@ -1,0 +1,5 @@
+// The highscore table and the level reached.
+#include "world/scores.h"
+
+thighscore highscores[10];
+int32_t levelReached = 0;
