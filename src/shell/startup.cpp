@@ -60,17 +60,18 @@ void Steps() {
   startTick = plat::CurrentClock().TickMs();
   if (!fixedRandomSeed) SeedRandom(static_cast<uint32_t>(plat::RealClock().Counter()));
 
-  // 4-5
-  programFolder = programFolderOverride.empty() ? ExecutableFolder() : programFolderOverride;
-  if (programFolder.back() != '/') programFolder += '/';
+  // 4-5: the player's files and the extraction folder go to the user folder, which is the
+  // program folder itself unless that can't (or, installed, mustn't) be written.
+  std::string folderError;
+  if (!SetUpFolders(programFolderOverride, folderError)) throw IoError(folderError);
   packFound = FileExists(programFolder + "data.pak");
   if (packFound) {
     std::string name;
     do {
       name = "tmp";
       for (int i = 0; i < 5; ++i) name += static_cast<char>('0' + Random(10));
-    } while (std::filesystem::exists(programFolder + name));
-    dataFolder = programFolder + name + "/";
+    } while (std::filesystem::exists(userFolder + name));
+    dataFolder = userFolder + name + "/";
     std::error_code ec;
     std::filesystem::create_directory(dataFolder, ec);
     if (ec) throw IoError("Ordner konnte nicht angelegt werden: " + dataFolder);
@@ -79,7 +80,7 @@ void Steps() {
   }
 
   // 7
-  if (!LogCreate(programFolder)) throw IoError("Logdatei konnte nicht angelegt werden: " + programFolder + "skorvane.log");
+  if (!LogCreate(userFolder)) throw IoError("Logdatei konnte nicht angelegt werden: " + userFolder + "skorvane.log");
   for (const char* line : {"++++++++++++++++++++++++++++++", "++         Skorvane         ++",
                            "++        Kalvendrith       ++", "++          Logfile         ++",
                            "++++++++++++++++++++++++++++++", "", "Logfile erstellt."}) {
@@ -95,7 +96,7 @@ void Steps() {
   }
 
   // 9
-  if (!ReadConfig(programFolder)) {
+  if (!ReadConfig(userFolder)) {
     skipSave = true;
     startupEnd = StartupEnd::ConfigMissing;
     startupError = kConfigMissingText;
@@ -128,7 +129,7 @@ void Steps() {
   // 12-13
   ReadCreditsAndEndText();
   ReadLevelCatalogue();
-  ReadSaveFiles(programFolder);
+  ReadSaveFiles(userFolder);
 
   // 14-15
   LogTime();
@@ -219,10 +220,10 @@ bool DeleteFolder(const std::string& path) {
 
 void Shutdown() {
   startupSucceeded = false;
-  WriteConfig(programFolder, skipSave);
+  if (!userFolder.empty()) WriteConfig(userFolder, skipSave);
   if (!skipSave) {
     try {
-      WriteSaveFiles(programFolder);
+      WriteSaveFiles(userFolder);
     } catch (const IoError& e) {
       ShowMessage(e.what());
       return;
