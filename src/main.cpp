@@ -1,13 +1,16 @@
-// The game: the main window and its idle-driven frame loop. Reads no command line.
+// The game: the main window and its idle-driven frame loop. Reads no command line beyond
+// --help and --version.
 #include <cstdio>
 
 #include "frontend/keys.h"
 #include "platform/app.h"
 #include "platform/signals.h"
+#include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/startup.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (int status = HandleCommandLine(argc, argv, stdout, stderr); status >= 0) return status;
   requireVisibleDisplay = true;
   std::string error;
   if (!plat::AppInit(error) || !plat::CreateMainWindow("Skorvane:Kalvendrith", 640, 480, true, error)) {

@@ -29,10 +29,10 @@ extern uint8_t runMarker;
 // Gen / Config as read at start-up.
 extern uint8_t configMarker;
 
-// Reads config.ini from the program folder into gameConfig, the markers, lastPlayer and the
+// Reads config.ini from folder (the user folder) into gameConfig, the markers, lastPlayer and the
 // players' settings. Returns configMarker != 0; with 0 the player keys are not read.
-bool ReadConfig(const std::string& programFolder);
+bool ReadConfig(const std::string& folder);
 // The shutdown's writes: the markers always, the rest unless skipSave.
-void WriteConfig(const std::string& programFolder, bool skipSave);
+void WriteConfig(const std::string& folder, bool skipSave);
 
 extern const char* const kConfigMissingText;

@@ -1,5 +1,5 @@
 // What lasts between starts: the highscore table (scores.ini, names scrambled) and the level
-// reached (Game.sav), both in the program folder.
+// reached (Game.sav), both in the user folder.
 #pragma once
 #include <string>
 
@@ -12,6 +12,6 @@ const std::string& ScoreKey();
 
 void DefaultHighscores();
 // Reads Game.sav and scores.ini when present; throws IoError on a file that ends early.
-void ReadSaveFiles(const std::string& programFolder);
+void ReadSaveFiles(const std::string& folder);
 // Writes both files; throws IoError when one can't be written.
-void WriteSaveFiles(const std::string& programFolder);
+void WriteSaveFiles(const std::string& folder);

@@ -88,11 +88,12 @@ void Steps() {
   startTick = plat::CurrentClock().TickMs();
   if (!fixedRandomSeed) SeedRandom(static_cast<uint32_t>(plat::RealClock().Counter()));
 
-  // 4-5
-  programFolder = programFolderOverride.empty() ? ExecutableFolder() : programFolderOverride;
-  if (programFolder.back() != '/') programFolder += '/';
+  // 4-5: the player's files and the extraction folder go to the user folder, which is the
+  // program folder itself unless that can't (or, installed, mustn't) be written.
+  std::string folderError;
+  if (!SetUpFolders(programFolderOverride, folderError)) throw IoError(folderError);
   // Folders of killed runs still hold decrypted data; a live run's folder is locked and kept.
-  std::vector<std::string> staleFolders = plat::RemoveStaleExtractFolders(programFolder);
+  std::vector<std::string> staleFolders = plat::RemoveStaleExtractFolders(userFolder);
   packFound = FileExists(programFolder + "data.pak");
   if (packFound) {
     std::string error;
@@ -101,7 +102,7 @@ void Steps() {
       for (int i = 0; i < 5; ++i) name += static_cast<char>('0' + Random(10));
       return name;
     };
-    if (!plat::CreateExtractFolder(programFolder, drawName, dataFolder, error)) {
+    if (!plat::CreateExtractFolder(userFolder, drawName, dataFolder, error)) {
       packFound = false;
       dataFolder = programFolder;
       throw IoError(error);
@@ -111,7 +112,7 @@ void Steps() {
   }
 
   // 7
-  if (!LogCreate(programFolder)) throw IoError("Logdatei konnte nicht angelegt werden: " + programFolder + "skorvane.log");
+  if (!LogCreate(userFolder)) throw IoError("Logdatei konnte nicht angelegt werden: " + userFolder + "skorvane.log");
   for (const char* line : {"++++++++++++++++++++++++++++++", "++         Skorvane         ++",
                            "++        Kalvendrith       ++", "++          Logfile         ++",
                            "++++++++++++++++++++++++++++++", "", "Logfile erstellt."}) {
@@ -132,7 +133,7 @@ void Steps() {
   }
 
   // 9
-  if (!ReadConfig(programFolder)) {
+  if (!ReadConfig(userFolder)) {
     skipSave = true;
     startupEnd = StartupEnd::ConfigMissing;
     startupError = kConfigMissingText;
@@ -165,7 +166,7 @@ void Steps() {
   // 12-13
   ReadCreditsAndEndText();
   ReadLevelCatalogue();
-  ReadSaveFiles(programFolder);
+  ReadSaveFiles(userFolder);
 
   // 14-15
   LogTime();
@@ -268,10 +269,10 @@ bool DeleteFolder(const std::string& path) {
 
 void Shutdown() {
   startupSucceeded = false;
-  if (!leaveFilesAlone) WriteConfig(programFolder, skipSave);
-  if (!skipSave && !leaveFilesAlone) {
+  if (!leaveFilesAlone && !userFolder.empty()) WriteConfig(userFolder, skipSave);
+  if (!skipSave && !leaveFilesAlone && !userFolder.empty()) {
     try {
-      WriteSaveFiles(programFolder);
+      WriteSaveFiles(userFolder);
     } catch (const IoError& e) {
       ShowMessage(e.what());
     }

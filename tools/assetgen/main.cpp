@@ -1,5 +1,7 @@
 // Content generator: writes the program folder (config.ini, Data/, Gfx/, Level/, Enm/, Music/).
-//   assetgen <program folder> [--sheets DIR]   generate everything (and contact sheets)
+//   assetgen <program folder> [--sheets DIR] [--icons DIR]
+//                                              generate everything (and contact sheets, and the
+//                                              desktop icons as DIR/<size>.png)
 //   assetgen --pack <program folder>           pack Data, Gfx, Level and Enm into data.pak; the
 //                                              password comes from SKORVANE_PACK_PASSWORD in the
 //                                              environment, set by the build from its setting
@@ -14,6 +16,7 @@
 #include "art/bonus.h"
 #include "art/enemies.h"
 #include "art/fx_textures.h"
+#include "art/icons.h"
 #include "art/ships.h"
 #include "art/title_textures.h"
 #include "art/ui_textures.h"
@@ -44,10 +47,13 @@ int main(int argc, char** argv) {
     const char* password = std::getenv("SKORVANE_PACK_PASSWORD");
     return WriteDataPack(folder, password ? password : "") ? 0 : 1;
   }
-  std::string folder, sheets;
+  std::string folder, sheets, icons;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc) {
       sheets = argv[++i];
+    } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
+      icons = argv[++i];
+      if (icons.back() != '/') icons += '/';
     } else if (folder.empty()) {
       folder = argv[i];
     } else {
@@ -56,8 +62,9 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) {
-    std::fprintf(stderr,
-                 "usage: assetgen <program folder> [--sheets DIR] | assetgen --pack <program folder>\n");
+    std::fprintf(
+        stderr,
+        "usage: assetgen <program folder> [--sheets DIR] [--icons DIR] | assetgen --pack <program folder>\n");
     return 2;
   }
   if (folder.back() != '/') folder += '/';
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
   Timed("enemies", GenerateEnemySprites);
   Timed("backgrounds", GenerateBackgrounds);
   Timed("data", [] { output.ok = WriteLevels() && WriteTexts() && WriteConfig() && output.ok; });
+  if (!icons.empty()) Timed("icons", [&] { output.ok = WriteIcons(icons) && output.ok; });
   if (!sheets.empty()) Timed("sheets", [&] { output.ok = WriteContactSheets(sheets) && output.ok; });
   if (!output.ok) return 1;
   if (!GenerateAudio(folder)) return 1;

@@ -139,13 +139,21 @@ bool WriteBinaryFile(const std::string& relPath, const std::vector<uint8_t>& byt
   return WriteBytes(output.root + relPath, bytes.data(), bytes.size());
 }
 
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+static bool WritePngBytes(const std::string& path, int w, int h, int comps, const uint8_t* px, int level) {
   std::vector<uint8_t> bytes;
-  stbi_write_png_compression_level = 2;  // review sheets: speed over size
-  stbi_write_png_to_func(AppendBytes, &bytes, w, h, 3, rgb.data(), w * 3);
+  stbi_write_png_compression_level = level;
+  stbi_write_png_to_func(AppendBytes, &bytes, w, h, comps, px, w * comps);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
+}
+
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+  return WritePngBytes(path, w, h, 3, rgb.data(), 2);  // review sheets: speed over size
+}
+
+bool WritePngRgba(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+  return WritePngBytes(path, w, h, 4, rgba.data(), 9);
 }

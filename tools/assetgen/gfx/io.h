@@ -34,3 +34,5 @@ void SaveTexture(const std::string& relPath, const Img& img, int frames, Key key
 bool WriteTextFile(const std::string& relPath, const std::string& bytes);
 bool WriteBinaryFile(const std::string& relPath, const std::vector<uint8_t>& bytes);
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
+// Straight (not premultiplied) RGBA, best compression: pictures that get installed.
+bool WritePngRgba(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);

@@ -1,0 +1,47 @@
+// --help and --version of the game binary; the harness has options of its own.
+#include "shell/commandline.h"
+
+#include <cstring>
+
+#ifndef SKORVANE_VERSION
+#define SKORVANE_VERSION "0"
+#endif
+
+namespace {
+const char* const kUsage = "Aufruf: skorvane [--help | --version]\n";
+
+const char* const kHelp =
+    "Skorvane:Kalvendrith, ein 2-D-Weltraum-Shoot-'em-up für einen oder zwei Spieler.\n"
+    "\n"
+    "  --help     diese Hilfe zeigen und beenden\n"
+    "  --version  die Version zeigen und beenden\n"
+    "\n"
+    "Die Menüs werden mit der Maus bedient; die Tasten der Schiffe stehen im Menü \"Steuerung\".\n"
+    "config.ini, scores.ini, Game.sav und skorvane.log liegen im Programmordner, wenn er\n"
+    "beschreibbar ist, sonst (und immer bei einer Installation) in $XDG_DATA_HOME/skorvane,\n"
+    "ohne XDG_DATA_HOME in ~/.local/share/skorvane.\n";
+}  // namespace
+
+const char* GameVersion() {
+  return SKORVANE_VERSION;
+}
+
+int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  if (argc <= 1) return -1;
+  const char* arg = argv[1];
+  if (argc == 2 && std::strcmp(arg, "--help") == 0) {
+    std::fputs(kUsage, out);
+    std::fputs(kHelp, out);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(arg, "--version") == 0) {
+    std::fprintf(out, "skorvane %s\n", GameVersion());
+    return 0;
+  }
+  if (argc == 2)
+    std::fprintf(err, "skorvane: unbekannte Option %s\n", arg);
+  else
+    std::fputs("skorvane: zu viele Argumente\n", err);
+  std::fputs(kUsage, err);
+  return 2;
+}

@@ -1,0 +1,214 @@
+// cmake --install into a staging root: the files a distribution package ships, checked by the
+// desktop and AppStream validators, and the installed game run from a tree it cannot write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/sim_runner.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAppId = SKORVANE_APP_ID;
+
+struct Ran {
+  int status = -1;     // exit status, or 128 + signal
+  std::string output;  // stdout and stderr together
+};
+
+// Starts argv with the given environment (nullptr: ours) in cwd; output goes to outPath.
+pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>* env, const std::string& cwd,
+            const std::string& outPath) {
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  if (env) {
+    for (const std::string& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), env ? envp.data() : environ);
+    _exit(127);
+  }
+  return pid;
+}
+
+int StatusOf(int raw) {
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+Ran Exec(const std::vector<std::string>& args, const std::vector<std::string>* env = nullptr) {
+  std::string out = MakeTempFolder("run") + "out.txt";
+  Ran r;
+  pid_t pid = Start(args, env, "/", out);
+  int raw = 0;
+  if (pid > 0 && waitpid(pid, &raw, 0) == pid) r.status = StatusOf(raw);
+  r.output = ReadFile(out);
+  fs::remove_all(fs::path(out).parent_path());
+  return r;
+}
+
+// Installs the build into root with the prefix /usr, as a package build does with DESTDIR.
+void Install(const std::string& root) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back("DESTDIR=" + root);
+  Ran r = Exec({SKORVANE_CMAKE, "--install", SKORVANE_BUILD_DIR, "--prefix", "/usr"}, &env);
+  ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// Width and height from a PNG's header; colour type 6 is RGBA.
+bool PngHeader(const std::string& path, uint32_t& w, uint32_t& h, int& colourType) {
+  std::string b = ReadFile(path);
+  if (b.size() < 33 || b.compare(1, 3, "PNG") != 0 || b.compare(12, 4, "IHDR") != 0) return false;
+  auto be = [&](size_t i) {
+    return uint32_t(uint8_t(b[i])) << 24 | uint32_t(uint8_t(b[i + 1])) << 16 |
+           uint32_t(uint8_t(b[i + 2])) << 8 | uint32_t(uint8_t(b[i + 3]));
+  };
+  w = be(16);
+  h = be(20);
+  colourType = uint8_t(b[25]);
+  return true;
+}
+
+// Every file and folder under root with its size and modification time.
+std::map<std::string, std::string> Listing(const std::string& root) {
+  std::map<std::string, std::string> list;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    std::string what = e.is_directory() ? "dir" : std::to_string(e.file_size());
+    what += " " + std::to_string(e.last_write_time().time_since_epoch().count());
+    list[e.path().string()] = what;
+  }
+  return list;
+}
+
+void SetWritable(const std::string& root, bool writable) {
+  const fs::perms w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(root, w, writable ? fs::perm_options::add : fs::perm_options::remove);
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (!e.is_symlink())
+      fs::permissions(e.path(), w, writable ? fs::perm_options::add : fs::perm_options::remove);
+}
+
+}  // namespace
+
+TEST(Install, StagedTreeHoldsThePackageFilesAndPassesTheValidators) {
+  std::string root = MakeTempFolder("stage");
+  Install(root);
+  std::string usr = root + "usr/";
+  for (const std::string& file : std::vector<std::string>{
+           "bin/skorvane", "share/skorvane/config.ini", "share/skorvane/Level/levels.txt",
+           "share/skorvane/Data/cred.crd", "share/applications/" + kAppId + ".desktop",
+           "share/metainfo/" + kAppId + ".metainfo.xml", "share/man/man6/skorvane.6"}) {
+    EXPECT_TRUE(fs::is_regular_file(usr + file)) << file;
+  }
+  EXPECT_TRUE(fs::is_directory(usr + "share/skorvane/Gfx"));
+  EXPECT_FALSE(fs::exists(usr + "bin/skorvane-sim")) << "the harness is no part of the package";
+  for (const char* written : {"skorvane.log", "scores.ini", "Game.sav"})
+    EXPECT_FALSE(fs::exists(usr + "share/skorvane/" + written)) << written;
+
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    std::string icon = usr + "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                       "/apps/" + kAppId + ".png";
+    uint32_t w = 0, h = 0;
+    int type = 0;
+    ASSERT_TRUE(PngHeader(icon, w, h, type)) << icon;
+    EXPECT_EQ(w, uint32_t(size));
+    EXPECT_EQ(h, uint32_t(size));
+    EXPECT_EQ(type, 6) << "icons carry an alpha channel";
+  }
+
+  Ran desktop = Exec({"/usr/bin/desktop-file-validate", usr + "share/applications/" + kAppId + ".desktop"});
+  EXPECT_EQ(desktop.status, 0) << desktop.output;
+  EXPECT_EQ(desktop.output, "") << "desktop-file-validate has something to say";
+
+  Ran appstream = Exec({"/usr/bin/appstreamcli", "validate", "--no-net", "--pedantic",
+                        usr + "share/metainfo/" + kAppId + ".metainfo.xml"});
+  EXPECT_EQ(appstream.status, 0) << appstream.output;
+  EXPECT_NE(appstream.output.find("Validation was successful"), std::string::npos) << appstream.output;
+  for (const char* mark : {"\nE: ", "\nW: ", "\nP: "})
+    EXPECT_EQ(("\n" + appstream.output).find(mark), std::string::npos) << appstream.output;
+
+  // The man page as lintian reads it: no warnings from the formatter.
+  std::vector<std::string> env = {"LC_ALL=C.UTF-8", "MANWIDTH=80", "PATH=/usr/bin:/bin"};
+  Ran man = Exec(
+      {"/usr/bin/man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", usr + "share/man/man6/skorvane.6"},
+      &env);
+  EXPECT_EQ(man.status, 0) << man.output;
+  EXPECT_EQ(man.output.find("warning"), std::string::npos) << man.output;
+
+  Ran version = Exec({usr + "bin/skorvane", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, std::string("skorvane ") + SKORVANE_VERSION + "\n");
+  fs::remove_all(root);
+}
+
+// The standard form for an installed game: its tree is never written; the player's files go to the
+// user's data folder, the first start seeding the configuration from the shipped one.
+TEST(Install, GameFromAReadOnlyTreeKeepsThePlayersFilesInTheDataHome) {
+  std::string tmp = MakeTempFolder("readonly");
+  std::string root = tmp + "root/", home = tmp + "home/";
+  Install(root);
+  fs::create_directories(home);
+  SetWritable(root, false);
+  auto before = Listing(root);
+
+  std::vector<std::string> env = {"HOME=" + home, "PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=offscreen",
+                                  "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  std::string out = tmp + "game.txt", files = home + ".local/share/skorvane/";
+  pid_t pid = Start({root + "usr/bin/skorvane"}, &env, tmp, out);
+  ASSERT_GT(pid, 0);
+  // Until the start-up has ended (the log's last start-up line), then a few more frames.
+  int raw = 0;
+  bool started = false, exited = false;
+  for (int i = 0; i < 1800 && !started && !exited; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    started = ReadFile(files + "skorvane.log").find("wurde gestartet") != std::string::npos;
+    exited = waitpid(pid, &raw, WNOHANG) == pid;
+  }
+  if (!exited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 600 && !exited; ++i) {
+      exited = waitpid(pid, &raw, WNOHANG) == pid;
+      if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!exited) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+    }
+  }
+  EXPECT_TRUE(started) << ReadFile(out) << ReadFile(files + "skorvane.log");
+
+  EXPECT_EQ(fs::status(files).permissions(), fs::perms::owner_all);
+  std::string config = ReadFile(files + "config.ini");
+  EXPECT_NE(config.find("[Graphics]"), std::string::npos) << "seeded from the shipped configuration";
+  EXPECT_NE(config.find("resX=1024"), std::string::npos) << config;
+  for (const auto& e : fs::directory_iterator(files))
+    EXPECT_NE(e.path().filename().string().rfind("tmp", 0), 0u) << "extraction folder left: " << e.path();
+  EXPECT_EQ(Listing(root), before) << "the installed tree was written";
+  for (const auto& e : fs::directory_iterator(tmp)) {
+    std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "root" || name == "home" || name == "game.txt")
+        << "written in the working folder: " << name;
+  }
+
+  SetWritable(root, true);
+  fs::remove_all(tmp);
+}
