@@ -9,7 +9,6 @@
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/particles.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -19,6 +18,7 @@
 #include "platform/clock.h"
 #include "shell/frameloop.h"
 #include "shell/savefiles.h"
+#include "world/frontend.h"
 
 namespace {
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)

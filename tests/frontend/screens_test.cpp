@@ -7,13 +7,13 @@
 #include "base/config.h"
 #include "base/timer.h"
 #include "effects/particles.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "input/input.h"
 #include "shell/frameloop.h"
 #include "shell/savefiles.h"
 #include "support/draw_capture.h"
+#include "world/frontend.h"
 
 namespace {
 
