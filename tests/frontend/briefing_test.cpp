@@ -7,10 +7,10 @@
 
 #include "base/numeric.h"
 #include "base/timer.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelrun.h"
 #include "platform/clock.h"
 #include "support/draw_capture.h"
+#include "world/frontend.h"
 
 namespace {
 

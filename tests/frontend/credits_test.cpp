@@ -10,9 +10,9 @@
 #include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/particles.h"
-#include "frontend/frontend.h"
 #include "gameplay/levelrun.h"
 #include "support/draw_capture.h"
+#include "world/frontend.h"
 
 namespace {
 
