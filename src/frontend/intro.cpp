@@ -16,9 +16,17 @@
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
+constexpr int32_t kTovaText = 2;
 constexpr int32_t kTovaLogo = 3;
 constexpr int32_t kLight = 4;
+constexpr int32_t kSub = 5;
 constexpr int32_t kLayer = 52;  // appended after the 52 fixed textures
+
+int32_t PowerOfTwo(int32_t v) {
+  int32_t p = 1;
+  while (p < v && p < (1 << 30)) p <<= 1;
+  return p;
+}
 
 // Fade-out of name and logo from 1100 to 1300.
 int32_t FadeOut(double p) {
@@ -69,9 +77,67 @@ void DrawLogo(double p) {
 }
 }  // namespace
 
-void InitIntroLayer() {}
-void RenderIntroLayer() {}
-void ReleaseIntroLayer() {}
+void InitIntroLayer() {
+  texture entry;
+  entry.file = "introLayer";
+  entry.frameCount = 1;
+  entry.frames.assign(1, 0);
+  entry.imageWidth = 400;
+  entry.imageHeight = 100;
+  if (renderDevice) {
+    // A device that cannot hold 400 texels across gets a square layer of its largest size.
+    const int32_t maxW = renderDevice->MaxTextureSize(), maxH = renderDevice->MaxTextureSize();
+    int32_t s = 0;
+    if (maxW < 400) s = maxW;
+    if (maxH < 100 && maxH < s) s = maxH;
+    const int32_t w = s == 0 ? 400 : s, h = s == 0 ? 100 : s;
+    // The layer is composed for a texture rounded up to powers of two (512 x 128): the name's
+    // 800 x 600 virtual units then fill exactly the 400 x 100 texels that are shown, and the
+    // shadow band's right edge keeps pace with the reveal.
+    auto fit = [maxW](int32_t v) { return PowerOfTwo(v) <= maxW ? PowerOfTwo(v) : v; };
+    int realW = 0, realH = 0;
+    entry.frames[0] = renderDevice->CreateRenderTarget(fit(w), fit(h), realW, realH);
+    entry.texWidth = realW;
+    entry.texHeight = realH;
+    if (s != 0) entry.imageWidth = entry.imageHeight = s;
+  }
+  textureTable.push_back(entry);
+}
+
+void RenderIntroLayer() {
+  // Nothing shows the layer once the intro is over.
+  if (!introActive || !menuActive || !renderDevice) return;
+  const size_t index = static_cast<size_t>(FixedTexture(kLayer));
+  if (index >= textureTable.size() || textureTable[index].frames.empty()) return;
+  const plat::TextureId target = textureTable[index].frames[0];
+  if (target == 0) return;
+
+  const double p = introPos;
+  // The frame's own scene has not begun yet: the back buffer is the target to return to.
+  renderDevice->SetRenderTarget(target);
+  renderDevice->Clear(0x00000000u, 1.0f);
+  BeginScene();
+  if (p < 1100)
+    DrawSprite(FixedTexture(kTovaText), 200, 0, 0, 0, 800, 600, 0, kWhite, 0, 0, 0, 0, 0);
+  else
+    DrawSprite(FixedTexture(kTovaText), 200, 0, 0, 0, 800, 600, 0, kWhite, 1, 0, FadeOut(p), 0, 0);
+  // Everything right of the edge at p - 112 texels is erased again: the name is uncovered from
+  // the left.
+  const int32_t edge = std::max(0, RoundHalfEven(p - 112));
+  if (edge < 400) renderDevice->ClearRect(edge, 0, 400 - edge, 100, 0xFF000000u, 1.0f);
+  DrawSprite(FixedTexture(kSub), 199, 0, (p - 312) * 2, 0, 410, 600, 0, kWhite, 1, 0, -255, 0, 0);
+  EndScene();
+  renderDevice->SetRenderTarget(0);
+}
+
+void ReleaseIntroLayer() {
+  const size_t index = static_cast<size_t>(FixedTexture(kLayer));
+  if (index >= textureTable.size()) return;
+  for (plat::TextureId& id : textureTable[index].frames) {
+    if (id && renderDevice) renderDevice->ReleaseTexture(id);
+    id = 0;
+  }
+}
 
 void RunIntro() {
   const double p = introPos;

@@ -14,6 +14,7 @@ namespace plat {
   X(PFNGLENABLEPROC, Enable)                                           \
   X(PFNGLDISABLEPROC, Disable)                                         \
   X(PFNGLVIEWPORTPROC, Viewport)                                       \
+  X(PFNGLSCISSORPROC, Scissor)                                         \
   X(PFNGLCLEARPROC, Clear)                                             \
   X(PFNGLCLEARCOLORPROC, ClearColor)                                   \
   X(PFNGLCLEARDEPTHPROC, ClearDepth)                                   \

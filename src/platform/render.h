@@ -49,6 +49,8 @@ class RenderDevice {
   virtual void SetRenderTarget(TextureId target) = 0;
   virtual void BeginScene() = 0;
   virtual void Clear(uint32_t argb, float depth) = 0;
+  // Clears only the pixels x..x+w-1, y..y+h-1 of the current target (top-left origin).
+  virtual void ClearRect(int x, int y, int w, int h, uint32_t argb, float depth) = 0;
   // factor: the f of the blend formulas (0..1); ignored by ColorKeyed and Opaque.
   virtual void DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) = 0;
   virtual void EndScene() = 0;
@@ -88,6 +90,9 @@ class RecordingDevice : public RenderDevice {
   void SetRenderTarget(TextureId target) override { target_ = target; }
   void BeginScene() override { ++scenes; }
   void Clear(uint32_t, float) override { ++clears; }
+  void ClearRect(int x, int y, int w, int h, uint32_t argb, float) override {
+    rectClears.push_back({x, y, w, h, argb, target_});
+  }
   void DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) override;
   void EndScene() override {}
   void Present() override { ++presents; }
@@ -101,6 +106,12 @@ class RecordingDevice : public RenderDevice {
   bool keepQuads = false;
   std::vector<RecordedQuad> quads;
   int scenes = 0, clears = 0, presents = 0;
+  struct RectClear {
+    int x, y, w, h;
+    uint32_t argb;
+    TextureId target;
+  };
+  std::vector<RectClear> rectClears;
   int liveTextures = 0;
   struct TexInfo {
     int w, h;

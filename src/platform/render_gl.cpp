@@ -178,6 +178,7 @@ class GLDevice final : public RenderDevice {
   void SetRenderTarget(TextureId target) override;
   void BeginScene() override;
   void Clear(uint32_t argb, float depth) override;
+  void ClearRect(int x, int y, int w, int h, uint32_t argb, float depth) override;
   void DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) override;
   void EndScene() override { Flush(); }
   void Present() override;
@@ -547,6 +548,19 @@ void GLDevice::Clear(uint32_t argb, float depth) {
                 (argb >> 24) / 255.0f);
   gl.ClearDepth(depth);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLDevice::ClearRect(int x, int y, int w, int h, uint32_t argb, float depth) {
+  if (!ready_ || w <= 0 || h <= 0) return;
+  // A render target is stored upside down (its first row is the picture's top), the back buffer
+  // the GL way round.
+  auto it = target_ ? targets_.find(target_) : targets_.end();
+  const int glY = it != targets_.end() ? y : backH_ - y - h;
+  Flush();  // the batch so far is drawn unclipped
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.Scissor(x, glY, w, h);
+  Clear(argb, depth);
+  gl.Disable(GL_SCISSOR_TEST);
 }
 
 void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) {

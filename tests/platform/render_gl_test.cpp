@@ -256,3 +256,28 @@ TEST_F(GlDevice, BatchedPictureEqualsOneDrawPerQuad) {
 }
 
 }  // namespace
+
+// A rectangle clear reaches only its own pixels, on a render target (stored upside down) as on
+// the back buffer, and quads drawn before it are not clipped by it.
+TEST_F(GlDevice, ClearRectClearsOnlyItsPixels) {
+  int rw = 0, rh = 0;
+  const plat::TextureId layer = dev->CreateRenderTarget(256, 192, rw, rh);
+  ASSERT_NE(layer, 0u);
+  dev->SetRenderTarget(layer);
+  dev->Clear(kBlack, 1.0f);
+  Rect(*dev, 0, BlendMode::Opaque, 1, 0, 0, 1024, 768, 10, kRed);
+  dev->ClearRect(128, 0, 128, 48, kGreen, 1.0f);  // right half of the top quarter
+  dev->SetRenderTarget(0);
+  dev->Clear(kBlue, 1.0f);
+  Rect(*dev, layer, BlendMode::Opaque, 1, 0, 0, 1024, 768, 5);
+  EXPECT_EQ(Pixel(*dev, 100, 100), kRed);
+  EXPECT_EQ(Pixel(*dev, 900, 100), kGreen);
+  EXPECT_EQ(Pixel(*dev, 900, 300), kRed);
+  EXPECT_EQ(Pixel(*dev, 100, 700), kRed);
+
+  dev->ClearRect(0, 700, 10, 10, kGreen, 1.0f);
+  EXPECT_EQ(Pixel(*dev, 5, 705), kGreen);
+  EXPECT_EQ(Pixel(*dev, 5, 695), kRed);
+  EXPECT_EQ(Pixel(*dev, 15, 705), kRed);
+  dev->ReleaseTexture(layer);
+}
