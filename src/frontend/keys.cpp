@@ -1,19 +1,59 @@
-// Typed keys of the main window.
+// Typed keys: end text, name entry, Escape in a level, briefing, intro, credits, frame rate.
 #include "frontend/keys.h"
 
+#include "audio/audio.h"
+#include "base/config.h"
 #include "base/timer.h"
+#include "frontend/credits.h"
+#include "frontend/menu.h"
+#include "frontend/nameentry.h"
 #include "gameplay/game.h"
+#include "gameplay/players.h"
+#include "input/input.h"
 #include "world/frontend.h"
 
-void FormKeyPress(uint8_t key) {
-  // Escape in a running level: back to the menu; the level stays loaded and frozen.
-  if (!menuActive && key == 27) {
+namespace {
+constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
+}  // namespace
+
+void FormKeyPress(uint8_t ch) {
+  // Every step runs for every key, in this order; a flag one step changes is seen by the next.
+  const bool creditsWereRunning = creditsActive;
+
+  if (endTextActive && !nameEntryActive) {
+    endTextActive = false;
+    StopMusic();
+    StartCredits();
+    creditsActive = true;
+  }
+
+  if (nameEntryActive) {
+    if (IsNameGlyph(ch) && nameText.size() < static_cast<size_t>(maxNameLength))
+      nameText += static_cast<char>(ch);
+    if (ch == kEnter && nameEntryPlayer >= 0) {
+      InsertHighscore(nameEntryPlayer);
+      nameText.clear();
+      playerStates[nameEntryPlayer].score = 0;
+      nameEntryPlayer = -1;
+    }
+    if (ch == kBackspace && !nameText.empty()) nameText.pop_back();
+  }
+
+  if (!menuActive && ch == kEscape) {
     menuActive = true;
     creditsActive = false;
+    // The options screen keeps its flag: it opens again with the menu.
     setupScreen = levelScreen = controlsScreen = scoresScreen = false;
     nameEntryActive = false;
+    HideSetupWidgets();
   }
-  // Any key leaves the briefing, unless a name is to be typed first.
+
   if (menuActive && briefingActive && !nameEntryActive) StartLevel();
-  if (key == 'f') showFrameRate = !showFrameRate;
+
+  if (menuActive && introActive && runMarker == 1) introActive = false;
+
+  // Credits started by this very key stay.
+  if (menuActive && creditsActive && creditsWereRunning) creditsActive = false;
+
+  if (ch == 'f') showFrameRate = !showFrameRate;
 }

@@ -1,5 +1,6 @@
-// Character events of the main window: briefing keys, Escape, name entry, the frame-rate key.
+// The main window's character event: one typed Windows-1252 byte per call, with the system's key
+// repeat; Enter, Backspace and Escape arrive as 13, 8 and 27.
 #pragma once
 #include <cstdint>
 
-void FormKeyPress(uint8_t key);
+void FormKeyPress(uint8_t ch);

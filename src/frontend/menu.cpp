@@ -1,58 +1,305 @@
-// The front end's per-frame dispatcher. Until the full menu with its screens arrives, a title
-// screen starts a new game from the first level and the briefing waits for a key, so the game
-// can be played from start to end.
+// The main menu and the front end's per-frame dispatcher.
 #include "frontend/menu.h"
 
-#include <string>
+#include <algorithm>
 
+#include "audio/audio.h"
+#include "base/config.h"
+#include "base/numeric.h"
+#include "effects/flares.h"
+#include "effects/geometry.h"
+#include "effects/stars.h"
+#include "frontend/briefing.h"
+#include "frontend/credits.h"
+#include "frontend/intro.h"
+#include "frontend/nameentry.h"
 #include "gameplay/levelfiles.h"
+#include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
+#include "base/timer.h"
 #include "input/input.h"
+#include "platform/clock.h"
 #include "world/frontend.h"
 
+tmenuitem menuItems[menuItemCount];
+tslider menuSliders[menuSliderCount];
+double ringRadius = 128.0;
+double cursorFrame = 0;
+double blackFade = 255.0;
+double logoTimer = 0;
+double backgroundScroll = 0;
+
 namespace {
-constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
 
-void CentredText(const std::string& text, int32_t y, int32_t size, uint32_t colour) {
-  int32_t x = 512 - static_cast<int32_t>(text.size()) * size / 2;
-  DrawFontText(text, x, y, colour, -1, 5, FixedTexture(8), size);
+// Fixed textures the menu draws, by their place in the load order.
+namespace tex {
+constexpr int32_t dot = 0;
+constexpr int32_t menubg = 1;
+constexpr int32_t cursor = 6;
+constexpr int32_t logo = 7;
+constexpr int32_t font = 8;
+constexpr int32_t buttons = 9;
+constexpr int32_t scrollbar = 27;
+constexpr int32_t arrow = 28;
+constexpr int32_t scrollbuttons = 39;
+}  // namespace tex
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int32_t kButtonWidth = 219, kButtonHeight = 42;
+constexpr int32_t kTrackWidth = 300, kKnobWidth = 27;
+constexpr int32_t kKnobTravel = kTrackWidth - kKnobWidth;
+
+// Additive sprite with its pivot at the top-left corner.
+void Add(int32_t k, int32_t depth, int32_t frame, double x, double y, double w, double h, int32_t intensity) {
+  DrawSprite(FixedTexture(k), depth, frame, x, y, w, h, 0, kWhite, 1, 0, intensity, 0, 0);
 }
 
-bool StartPressed() {
-  return mouseClicked || InputDown(0, 28) || InputDown(0, 57);
+std::string PlayersText() {
+  return std::to_string(lastPlayer + 1) + " Spieler";
 }
 
-bool startHeld = true;  // a key still held from the previous screen doesn't count
+void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visible) {
+  tmenuitem& m = menuItems[i];
+  m = tmenuitem{};
+  m.x = x;
+  m.y = y;
+  m.text = text;
+  m.visible = visible;
+  // Every label about 150 units wide.
+  if (!text.empty()) m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(text.size()));
+}
+
+bool* const screenFlags[] = {&setupScreen, &levelScreen, &controlsScreen, &scoresScreen, &optionsScreen};
+
+bool AnyScreenOpen() {
+  for (bool* f : screenFlags) {
+    if (*f) return true;
+  }
+  return false;
+}
+
+void OpenScreen(bool& flag) {
+  for (bool* f : screenFlags) *f = false;
+  flag = true;
+  HideSetupWidgets();
+}
+
+void PerformAction(int32_t i) {
+  switch (i) {
+    case menuitem::newGame:
+      levelIndex = 0;
+      ResetScores();
+      LoadLevel();
+      break;
+    case menuitem::levelSelect:
+      OpenScreen(levelScreen);
+      break;
+    case menuitem::credits:
+      StopMusic();
+      StartCredits();
+      creditsActive = true;
+      break;
+    case menuitem::setup:
+      OpenScreen(setupScreen);
+      menuItems[menuitem::ship1].visible = true;
+      menuItems[menuitem::ship2].visible = true;
+      for (tslider& s : menuSliders) s.visible = true;
+      break;
+    case menuitem::back:
+      for (bool* f : screenFlags) *f = false;
+      HideSetupWidgets();
+      break;
+    case menuitem::controls:
+      OpenScreen(controlsScreen);
+      break;
+    case menuitem::scores:
+      OpenScreen(scoresScreen);
+      break;
+    case menuitem::players:
+      lastPlayer = lastPlayer == 0 ? 1 : 0;
+      // The glyph size stays that of the first label.
+      menuItems[i].text = PlayersText();
+      break;
+    case menuitem::ship1:
+    case menuitem::ship2: {
+      tplayer& p = playerStates[i - menuitem::ship1];
+      p.shipindex = p.shipindex == 0 ? 1 : 0;
+      break;
+    }
+    case menuitem::options:
+      OpenScreen(optionsScreen);
+      break;
+    default:
+      break;
+  }
+}
+
+// Draws the button, tracks the hover and acts on a click; true while the pointer is on it.
+bool RunButton(int32_t i) {
+  tmenuitem& m = menuItems[i];
+  // A glowing button sinks onto its shadow.
+  double d = (255 - m.glow) / 50;
+  Add(tex::buttons, 180, 1, m.x + d, m.y + d, kButtonWidth, kButtonHeight, 255);
+  Add(tex::buttons, 180, 0, m.x, m.y, kButtonWidth, kButtonHeight, 255);
+  bool hovered = m.x < mouseX && mouseX < m.x + kButtonWidth && m.y < mouseY && mouseY < m.y + kButtonHeight;
+  if (hovered) {
+    if (ringRadius > -10) ringRadius -= 20 * FrameTime;
+    if (m.glow < 230) m.glow += 20 * FrameTime;
+    if (mouseClicked) PerformAction(i);
+  } else if (m.glow - 20 * FrameTime > 0) {
+    // A glow below one frame's step stays where it is.
+    m.glow -= 20 * FrameTime;
+  }
+  const int32_t length = static_cast<int32_t>(m.text.size());
+  DrawFontText(m.text, RoundHalfEven(m.x + 109 - m.glyphSize * length / 2.0),
+               m.y - RoundHalfEven(m.glyphSize / 2.0) + 21, menuBlue, RoundHalfEven(m.glow / 3 * 2) + 85, 10,
+               FixedTexture(tex::font), m.glyphSize);
+  return hovered;
+}
+
+void RunSlider(tslider& s) {
+  const double k = s.x + s.value / s.maxValue * kKnobTravel;  // the knob's left edge
+  Add(tex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
+  Add(tex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
+  Add(tex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
+  Add(tex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
+  // The drag box moves with the knob: a pointer that outruns it drops the knob.
+  if (k - 10 < mouseX && mouseX < k + 37 && s.y - 14 < mouseY && mouseY < s.y + 23 && mouseDown)
+    s.value = s.maxValue * static_cast<double>(mouseX - 13 - s.x) / kKnobTravel;
+  s.value = std::clamp(s.value, 0.0, static_cast<double>(s.maxValue));
+}
+
+void RunMenuProper() {
+  PlayMusic(musicCount);  // the menu music follows the level music
+  if (!gameConfig.music) StopMusic();
+
+  if (logoTimer < 32) {
+    DrawSprite(FixedTexture(tex::logo), 185, 0, 512, 384, 800, 600, 0, kWhite, 1, 0, 255, 0.5, 0.5);
+  } else if (logoTimer < 98) {
+    DrawSprite(FixedTexture(tex::logo), 185, 0, 512, 384, 800, 600, 0, kWhite, 1, 0,
+               RoundHalfEven((64 - (logoTimer - 32)) / 64 * 255), 0.5, 0.5);
+  }
+
+  for (tslider& s : menuSliders) {
+    if (s.visible) RunSlider(s);
+  }
+
+  if (!AnyScreenOpen()) menuItems[menuitem::back].visible = false;
+
+  bool anyHovered = false;
+  for (int32_t i = 0; i < menuItemCount; ++i) {
+    const tmenuitem& m = menuItems[i];
+    if (m.style == 0 && m.visible && RunButton(i)) anyHovered = true;
+  }
+  if (!anyHovered && ringRadius < 128) ringRadius += 10 * FrameTime;
+
+  // The open screens in their order. This side makes "Zurueck" visible, so a screen only draws
+  // and runs itself.
+  bool* const open[] = {&scoresScreen, &optionsScreen, &controlsScreen, &setupScreen, &levelScreen};
+  for (bool* flag : open) {
+    if (*flag) menuItems[menuitem::back].visible = true;
+  }
+
+  DrawSprite(FixedTexture(tex::cursor), 0, RoundHalfEven(cursorFrame), mouseX, mouseY, 20, 20, 0, kWhite, 1,
+             0, 255, 0.15, 0.15);
+
+  if (ringRadius < -10) ringRadius = -10;
+  if (ringRadius < 128) {
+    DrawArrowRing(6, 1.0);
+    DrawArrowRing(8, 1.5);
+    DrawArrowRing(10, 2.0);
+    DrawArrowRing(12, 2.5);
+  }
+
+  cursorFrame += 0.5 * FrameTime;
+  if (cursorFrame > 24) cursorFrame = 0;
+
+  // The logo's clock starts only when the black overlay is gone.
+  if (3 * FrameTime >= blackFade) {
+    if (logoTimer <= 255 - FrameTime) logoTimer += FrameTime;
+  } else {
+    blackFade -= 3 * FrameTime;
+  }
+  if (blackFade > 10)
+    DrawSprite(FixedTexture(tex::dot), 0, 0, 0, 0, 1024, 768, 0, kWhite, 1, 0, -RoundHalfEven(blackFade), 0,
+               0);
+}
+
 }  // namespace
 
-void BuildMenu() {}
+void HideSetupWidgets() {
+  menuItems[menuitem::ship1].visible = false;
+  menuItems[menuitem::ship2].visible = false;
+  for (tslider& s : menuSliders) s.visible = false;
+}
+
+void BuildMenu() {
+  SetItem(menuitem::newGame, "Neues Spiel", 20, 30, true);
+  SetItem(menuitem::levelSelect, "Levelwahl", 20, 80, true);
+  SetItem(menuitem::credits, "Credits", 20, 130, true);
+  SetItem(menuitem::setup, "Spielersetup", 20, 180, true);
+  SetItem(menuitem::back, "Zurueck", 800, 700, true);
+  SetItem(menuitem::controls, "Steuerung", 20, 230, true);
+  SetItem(menuitem::scores, "Scores", 20, 280, true);
+  SetItem(menuitem::players, PlayersText(), 500, 700, true);
+  SetItem(menuitem::ship1, "Wechseln", 700, 283, false);
+  SetItem(menuitem::ship2, "Wechseln", 700, 593, false);
+  SetItem(menuitem::options, "Optionen", 20, 330, true);
+  SetItem(11, "", 0, 0, false);
+
+  // Player 1's red, green, blue and difficulty, then player 2's, 300 lower.
+  const int32_t sliderY[4] = {140, 170, 200, 240};
+  for (int32_t i = 0; i < menuSliderCount; ++i) {
+    tslider& s = menuSliders[i];
+    s = tslider{};
+    s.x = 500;
+    s.y = sliderY[i % 4] + 300 * (i / 4);
+    s.maxValue = i % 4 == 3 ? 18 : 255;
+  }
+}
 
 void RunMenu() {
-  if (!menuActive) {
-    startHeld = true;
-    return;
+  if (menuActive && !briefingActive && !endTextActive) level.levelPos = 0;
+  if (endTextActive && !briefingActive) DrawEndText();
+  if ((menuActive && !introActive && !endTextActive) || briefingActive) {
+    MenuStarSettings();
+    // The picture scrolls down endlessly.
+    DrawSprite(FixedTexture(tex::menubg), 200, 0, 0, backgroundScroll, 1024, 768, 0, kWhite, 0, 0, 0, 0, 0);
+    if (backgroundScroll != 0)
+      DrawSprite(FixedTexture(tex::menubg), 200, 0, 0, backgroundScroll - 768, 1024, 768, 0, kWhite, 0, 0, 0,
+                 0, 0);
+    backgroundScroll += 0.1 * FrameTime;
+    if (backgroundScroll > 768) backgroundScroll -= 768;
+    UpdateStars();
+    if (nameEntryActive) DrawNameEntry();
+    if (briefingActive && !nameEntryActive && !endTextActive) DrawBriefing();
+    if (!creditsActive && !briefingActive) RunMenuProper();
   }
-  if (briefingActive) {
-    // The level runs behind nothing until a key is typed (the key handler starts it).
-    DrawSprite(FixedTexture(1), 900, 0, 0, 0, 1024, 768, 0, 0xFF505050u, 0, 0, 0, 0, 0);
-    CentredText("mission " + std::to_string(levelIndex + 1), 300, 48, kMenuBlue);
-    CentredText("eine taste startet die mission", 420, 20, 0xFFFFFFFFu);
-    return;
+  if (introActive && menuActive) RunIntro();
+  if (creditsActive && menuActive) {
+    ClearLights();
+    RunCredits();
+    DrawLensFlares();
   }
-  DrawSprite(FixedTexture(1), 900, 0, 0, 0, 1024, 768, 0, 0xFFFFFFFFu, 0, 0, 0, 0, 0);
-  DrawSprite(FixedTexture(7), 800, 0, 512, 220, 512, 128, 0, 0xFFFFFFFFu, 0, 1, 0, 0.5, 0.5);
-  if (endTextActive) CentredText("ende", 380, 48, kMenuBlue);
-  CentredText("enter oder klick: neues spiel", 520, 24, kMenuBlue);
-  bool pressed = StartPressed();
-  if (pressed && !startHeld && !levelFiles.empty()) {
-    endTextActive = false;
-    nameEntryActive = false;
-    levelIndex = 0;
-    ResetScores();
-    LoadLevel();
+}
+
+void DrawArrowRing(int32_t count, double scale) {
+  const uint32_t t = plat::CurrentClock().TickMs();
+  const double T = t;
+  const int32_t frame = static_cast<int32_t>(RoundHalfEven64(T / 100) % 20);
+  const int32_t bright = std::clamp(RoundHalfEven(255 - 2 * ringRadius), 0, 255);
+  const int32_t intensity = RoundHalfEven(bright / (scale * scale));
+  // C++'s % keeps the dividend's sign, as the turn needs: -399 .. 0.
+  const int64_t turn = RoundHalfEven64(-T / 4.5) % 400;
+  for (int32_t b = 0; b < count; ++b) {
+    const double theta = T / 5 + b * 360.0 / count;
+    const double x = mouseX + scale * CosDeg(theta) * (ringRadius + 25);
+    const double y = mouseY + scale * SinDeg(theta) * (ringRadius + 25);
+    const double angle =
+        RoundHalfEven(-1.11 * 360.0 / count * b) + static_cast<double>(turn) - 100 - 5 * scale;
+    DrawSprite(FixedTexture(tex::arrow), 0, frame, x, y, 12, 27, angle, kWhite, 1, 0, intensity, 0.5, 0.5);
   }
-  startHeld = pressed;
 }

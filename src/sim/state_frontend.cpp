@@ -1,4 +1,5 @@
 // State keys of the front end and the highscore table.
+#include "frontend/menu.h"
 #include "shell/savefiles.h"
 #include "sim/state.h"
 #include "world/frontend.h"
@@ -19,4 +20,18 @@ void WriteFrontendState(JsonWriter& w) {
   for (const thighscore& h : highscores)
     w.BeginObject().Field("score", h.score).Field("name", h.name).EndObject();
   w.EndArray();
+  w.Key("menuItems").BeginArray();
+  for (const tmenuitem& m : menuItems) {
+    w.BeginObject().Field("text", m.text).Field("x", m.x).Field("y", m.y).Field("glow", m.glow);
+    w.Field("style", m.style).Field("glyphSize", m.glyphSize).Field("visible", m.visible).EndObject();
+  }
+  w.EndArray();
+  w.Key("sliders").BeginArray();
+  for (const tslider& s : menuSliders) {
+    w.BeginObject().Field("x", s.x).Field("y", s.y).Field("maxValue", s.maxValue).Field("value", s.value);
+    w.Field("visible", s.visible).EndObject();
+  }
+  w.EndArray();
+  w.Field("ringRadius", ringRadius).Field("cursorFrame", cursorFrame).Field("blackFade", blackFade);
+  w.Field("logoTimer", logoTimer).Field("backgroundScroll", backgroundScroll);
 }

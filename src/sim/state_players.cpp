@@ -7,6 +7,18 @@ void WritePlayerState(JsonWriter& w) {
   w.Key("players").BeginArray();
   for (const tplayer& p : playerStates) {
     w.BeginObject();
+    w.Key("bindings").BeginObject();
+    auto binding = [&w](const char* name, int32_t code, int32_t device) {
+      w.Key(name).BeginArray().Int(code).Int(device).EndArray();
+    };
+    binding("up", p.upK, p.upD);
+    binding("down", p.downK, p.downD);
+    binding("left", p.leftK, p.leftD);
+    binding("right", p.rightK, p.rightD);
+    binding("shoot1", p.shoot1K, p.shoot1D);
+    binding("shoot2", p.shoot2K, p.shoot2D);
+    binding("change", p.changeK, p.changeD);
+    w.EndObject();
     w.Field("posX", p.posX).Field("posY", p.posY).Field("health", p.health);
     w.Field("score", p.score).Field("scoreShown", p.scoreShown);
     w.Field("weapon", p.weapon).Field("maxWeapon", p.maxWeapon).Field("rockets", p.rockets);

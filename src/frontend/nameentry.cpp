@@ -1,0 +1,54 @@
+// Highscore name entry.
+#include "frontend/nameentry.h"
+
+#include <string>
+
+#include "frontend/menu.h"
+#include "gameplay/players.h"
+#include "graphics/font.h"
+#include "graphics/textures.h"
+#include "shell/savefiles.h"
+#include "world/frontend.h"
+
+namespace {
+constexpr int32_t kFontTexture = 8;
+
+void Text(const std::string& text, int32_t x, int32_t y, int32_t size, uint32_t colour) {
+  DrawFontText(text, x, y, colour, 255, 180, FixedTexture(kFontTexture), size);
+}
+}  // namespace
+
+bool IsNameGlyph(uint8_t ch) {
+  return ch != 0 && GlyphIndex(static_cast<char>(ch)) >= 0;
+}
+
+void InsertHighscore(int32_t p) {
+  const int32_t s = playerStates[p].score;
+  int32_t i = 0;
+  while (i < 9 && s > highscores[i + 1].score) ++i;
+  for (int32_t k = 0; k < i; ++k) highscores[k] = highscores[k + 1];
+  highscores[i].score = s;
+  highscores[i].name = nameText;
+}
+
+void DrawNameEntry() {
+  if (nameEntryPlayer == -1) {
+    for (int32_t p = 0; p <= lastPlayer; ++p) {
+      if (playerStates[p].score > highscores[0].score) {
+        nameEntryPlayer = p;
+        break;
+      }
+    }
+    if (nameEntryPlayer == -1) {
+      ResetScores();
+      nameEntryActive = false;
+      if (endTextActive) briefingActive = false;  // uncovers the end text
+      return;
+    }
+  }
+  Text("Highscore", 287, 210, 50, menuBlue);
+  Text("Bitte Namen eingeben", 312, 270, 20, menuBlue);
+  Text(nameEntryPlayer == 0 ? "Spieler 1:" : "Spieler 2:", 412, 300, 20, menuBlue);
+  const int32_t length = static_cast<int32_t>(nameText.size());
+  Text(nameText, 512 - 20 * length, 350, 40, playerStates[nameEntryPlayer].colour);
+}
