@@ -13,6 +13,7 @@ std::string StateJson() {
   WriteHudState(w);
   WriteFrontendState(w);
   WriteStoryState(w);
+  WriteScreensState(w);
   WriteAudioState(w);
   w.EndObject();
   return w.str();

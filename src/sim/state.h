@@ -19,6 +19,7 @@ void WriteHudState(JsonWriter& w);
 // Front end; the briefing's typing clock and the credits' sweeps.
 void WriteFrontendState(JsonWriter& w);
 void WriteStoryState(JsonWriter& w);
+void WriteScreensState(JsonWriter& w);
 // Audio.
 void WriteAudioState(JsonWriter& w);
 

@@ -1,0 +1,284 @@
+// The five menu screens. Nothing is confirmed or cancelled: every click changes the live options,
+// bindings, player settings or level at once.
+#include "frontend/screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/config.h"
+#include "base/numeric.h"
+#include "base/timer.h"
+#include "effects/particles.h"
+#include "gameplay/levelfiles.h"
+#include "gameplay/players.h"
+#include "graphics/display.h"
+#include "graphics/font.h"
+#include "graphics/textures.h"
+#include "input/input.h"
+#include "platform/clock.h"
+#include "shell/frameloop.h"
+#include "shell/savefiles.h"
+#include "world/frontend.h"
+
+namespace {
+constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// Fixed textures of the screens (entry FixedTexture(k)).
+constexpr int32_t kFont = 8;
+constexpr int32_t kButtons = 9;
+constexpr int32_t kDiff = 26;
+constexpr int32_t kBorder = 32;
+constexpr int32_t kShipSwatch = 40;
+constexpr int32_t kHeart = 41;
+constexpr int32_t kFire = 42;
+constexpr int32_t kCheck = 48;
+
+// Escape on the keyboard cancels a capture.
+constexpr int32_t kEscapeCode = 1;
+
+uint32_t TickMs() {
+  return plat::CurrentClock().TickMs();
+}
+
+void Text(const std::string& text, int32_t x, int32_t y, int32_t size) {
+  DrawFontText(text, x, y, kMenuBlue, 255, 10, FixedTexture(kFont), size);
+}
+
+int32_t Length(const std::string& s) {
+  return static_cast<int32_t>(s.size());
+}
+
+// The player binding of each action, in row order.
+struct ActionBinding {
+  const char* label;
+  int32_t tplayer::*code;
+  int32_t tplayer::*device;
+};
+const ActionBinding kActions[7] = {
+    {"Hoch", &tplayer::upK, &tplayer::upD},
+    {"Runter", &tplayer::downK, &tplayer::downD},
+    {"Links", &tplayer::leftK, &tplayer::leftD},
+    {"Rechts", &tplayer::rightK, &tplayer::rightD},
+    {"Feuer", &tplayer::shoot1K, &tplayer::shoot1D},
+    {"Rakete", &tplayer::shoot2K, &tplayer::shoot2D},
+    {"Waffenwechsel", &tplayer::changeK, &tplayer::changeD},
+};
+constexpr int32_t kRowY[14] = {80, 120, 160, 200, 240, 280, 320, 410, 450, 490, 530, 570, 610, 650};
+
+const char* const kBoxTexts[11] = {
+    "Transparente Sterne",
+    "Linseneffekte",
+    "Sonneneffekte",
+    "Funken",
+    "Druckwellen",
+    "Glueheffekte",
+    "Niedrige Partikeldichte",
+    "Mittlere Partikeldichte",
+    "Hohe Partikeldichte",
+    "Sound",
+    "Musik",
+};
+// Boxes 0..5 and 9, 10 mirror these options; 6..8 stand for PartDens 3, 2, 1.
+uint8_t tgameconfig::*const kBoxOptions[6] = {
+    &tgameconfig::alphastars, &tgameconfig::lflares, &tgameconfig::sflares,
+    &tgameconfig::sparks,     &tgameconfig::swaves,  &tgameconfig::glows,
+};
+constexpr int32_t kDensityBox = 6;  // boxes 6, 7, 8: PartDens 3, 2, 1
+
+// Rows refer to the players' records, whose addresses are fixed, so they are valid from the start.
+std::array<tkeyrow, 14> MakeKeyRows() {
+  std::array<tkeyrow, 14> rows;
+  for (int32_t j = 0; j < 14; ++j) {
+    tplayer& p = playerStates[j / 7];
+    const ActionBinding& a = kActions[j % 7];
+    rows[j] = tkeyrow{kRowY[j], &(p.*a.code), &(p.*a.device)};
+  }
+  return rows;
+}
+
+// Slider values of the setup screen: red, green, blue, difficulty per player.
+// TODO(screens): read menuSliders once the menu's sliders exist.
+double SetupValue(int32_t player, int32_t k) {
+  const tplayer& p = playerStates[player];
+  switch (k) {
+    case 0:
+      return static_cast<double>((p.colour >> 16) & 0xFF);
+    case 1:
+      return static_cast<double>((p.colour >> 8) & 0xFF);
+    case 2:
+      return static_cast<double>(p.colour & 0xFF);
+    default:
+      return DifficultySliderValue(p.diff);
+  }
+}
+}  // namespace
+
+std::array<tcbox, 11> optionBoxes;
+std::array<tkeyrow, 14> keyRows = MakeKeyRows();
+
+double DifficultySliderValue(double diff) {
+  return diff > 1 ? diff + 8 : diff * 10 - 1;
+}
+
+double DifficultyFromSlider(double value) {
+  return value > 9 ? value - 8 : (value + 1) / 10;
+}
+
+void BuildScreens() {
+  const tgameconfig& c = gameConfig;
+  for (int32_t j = 0; j < 11; ++j) optionBoxes[j].text = kBoxTexts[j];
+  for (int32_t j = 0; j < 6; ++j) optionBoxes[j].ticked = c.*kBoxOptions[j] != 0;
+  // A PartDens other than 1, 2 or 3 ticks no density box.
+  for (int32_t j = 0; j < 3; ++j) optionBoxes[kDensityBox + j].ticked = c.PartDens == 3 - j;
+  optionBoxes[9].ticked = c.sound != 0;
+  optionBoxes[10].ticked = c.music != 0;
+
+  keyRows = MakeKeyRows();
+}
+
+void RunScoresScreen() {
+  const double t = TickMs();
+  for (int32_t j = 0; j < 10; ++j) {
+    const int32_t y = 300 - 30 * j;
+    const int32_t a = RoundHalfEven((std::sin(t / 250 + j) + 1) * 100 + 55);
+    const int32_t font = FixedTexture(kFont);
+    DrawFontText(std::to_string(10 - j) + ".", 290, y, kMenuBlue, a, 180, font, 20);
+    DrawFontText(highscores[j].name, 350, y, kMenuBlue, a, 180, font, 20);
+    DrawFontText(std::to_string(highscores[j].score), 850, y, kMenuBlue, a, 180, font, 20);
+  }
+}
+
+void RunOptionsScreen() {
+  tgameconfig& c = gameConfig;
+  for (int32_t j = 0; j < 6; ++j) c.*kBoxOptions[j] = optionBoxes[j].ticked ? 1 : 0;
+  // In box order, so the last ticked density wins; none ticked keeps the value.
+  for (int32_t j = 0; j < 3; ++j)
+    if (optionBoxes[kDensityBox + j].ticked) c.PartDens = 3 - j;
+  c.sound = optionBoxes[9].ticked ? 1 : 0;
+  c.music = optionBoxes[10].ticked ? 1 : 0;
+
+  Text("Optionen:", 300, 50, 20);
+  for (int32_t j = 0; j < 11; ++j) {
+    tcbox& box = optionBoxes[j];
+    const int32_t t = 100 + 30 * j;
+    Text(box.text, 900 - 15 * Length(box.text), t + 2, 15);
+    DrawSprite(FixedTexture(kCheck), 10, 1, 900, t, 20, 20, 0, kWhite, 1, 0, 255, 0, 0);
+    if (box.ticked) DrawSprite(FixedTexture(kCheck), 10, 0, 900, t, 20, 20, 0, kWhite, 1, 0, 255, 0, 0);
+    if (!(mouseClicked && mouseX > 900 && mouseX < 920 && mouseY > t && mouseY < t + 20)) continue;
+    box.ticked = !box.ticked;
+    // The densities are radio buttons: a click on the ticked one keeps it.
+    if (j >= kDensityBox && j < kDensityBox + 3)
+      for (int32_t k = kDensityBox; k < kDensityBox + 3; ++k) optionBoxes[k].ticked = k == j;
+  }
+}
+
+void RunControlsScreen() {
+  Text("Spieler 1:", 300, 50, 20);
+  for (int32_t j = 0; j < 7; ++j) Text(kActions[j].label, 500, kRowY[j], 20);
+  Text("Spieler 2:", 300, 380, 20);
+  for (int32_t j = 0; j < 7; ++j) Text(kActions[j].label, 500, kRowY[7 + j], 20);
+
+  if (captureRow >= 0 && captureRow < 14) {
+    // Keyboard first, then every joystick; the first pressed input wins.
+    const int32_t devices = static_cast<int32_t>(inputDevices.size());
+    bool found = false;
+    for (int32_t d = 0; d < devices && !found; ++d) {
+      for (int32_t c = 0; c < 256; ++c) {
+        if (!InputDown(d, c)) continue;
+        if (!(d == 0 && c == kEscapeCode)) {
+          *keyRows[captureRow].code = c;
+          *keyRows[captureRow].device = d;
+        }
+        captureRow = -1;
+        found = true;
+        break;
+      }
+    }
+  }
+
+  const uint32_t t = TickMs();
+  for (int32_t j = 0; j < 14; ++j) {
+    const tkeyrow& row = keyRows[j];
+    DrawSprite(FixedTexture(kButtons), 180, 0, 800, row.y, 156, 30, 0, kWhite, 1, 0, 255, 0, 0);
+    const std::string s = std::to_string(*row.code) + "-" + std::to_string(*row.device);
+    // The waiting row flickers; at intensity 0 the glyphs come out colour-keyed.
+    const bool waiting = j == captureRow;
+    const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : kMenuBlue;
+    const int32_t intensity = waiting ? static_cast<int32_t>(t % 255) : 255;
+    DrawFontText(s, 888 - 10 * Length(s), row.y + 7, colour, intensity, 180, FixedTexture(kFont), 15);
+    // The scan starts next frame, so a key held at the click is taken then.
+    if (mouseClicked && mouseX > 800 && mouseX < 956 && mouseY > row.y && mouseY < row.y + 30) captureRow = j;
+  }
+}
+
+void RunSetupScreen() {
+  Text("Spieler 1:", 300, 100, 20);
+  Text("Spieler 2:", 300, 400, 20);
+  for (int32_t p = 0; p < 2; ++p) {
+    const int32_t o = 300 * p;
+    Text("Farbe:", 350, 140 + o, 20);
+    DrawFontText("Schwierigkeit:", 240, 233 + o, kMenuBlue, 255, 10, FixedTexture(kFont), 17);
+    DrawFontText("Schiff auswaehlen:", 240, 293 + o, kMenuBlue, 255, 10, FixedTexture(kFont), 17);
+  }
+  const double t = TickMs();
+  for (int32_t p = 0; p < 2; ++p) {
+    const int32_t o = 300 * p;
+    tplayer& pl = playerStates[p];
+    const double v = SetupValue(p, 3);
+
+    // The ship banks slowly through its 21 frames.
+    const tplayership& ship = ShipOf(p);
+    const int32_t frame = RoundHalfEven((std::sin(t / 500) + 1) * 10);
+    DrawSprite(ship.textureIndex, 175, frame, 630, 273 + o, ship.width, ship.height, 0, kWhite, 0, 1, 0, 0.5,
+               0);
+
+    const uint32_t colour = ColorRGB(static_cast<uint32_t>(RoundHalfEven(SetupValue(p, 0))),
+                                     static_cast<uint32_t>(RoundHalfEven(SetupValue(p, 1))),
+                                     static_cast<uint32_t>(RoundHalfEven(SetupValue(p, 2))));
+    DrawSprite(FixedTexture(kShipSwatch), 180, 0, 900, 120 + o, 51, 61, 0, colour, 0, 1, 0, 0, 0);
+    pl.colour = colour;
+    pl.diff = DifficultyFromSlider(v);
+
+    DrawSprite(FixedTexture(kDiff), 180, RoundHalfEven(v / 18 * 32), 900, 220 + o, 70, 70, 0, kWhite, 1, 0,
+               255, 0, 0);
+    if (v < 5 && tickFlag) {
+      // Easy settings send out hearts, the bigger the easier.
+      const int32_t direction = RandomRange(0, 399);
+      const int32_t speed = 2 + RandomRange(0, 3);
+      AddParticle(FixedTexture(kHeart), kWhite, 935, 255 + o, direction, speed, (5 - v) * 4, (5 - v) * 4, 255,
+                  -15);
+    }
+    if (v > 13 && tickFlag) {
+      // Hard settings send up flames; the negative size flips the picture.
+      const uint32_t green = 200 + static_cast<uint32_t>(RandomRange(0, 54));
+      const int32_t y = 230 + o + RandomRange(0, 4);
+      const int32_t direction = RandomRange(0, 39) - 20;
+      const int32_t speed = 5 + RandomRange(0, 3);
+      AddParticle(FixedTexture(kFire), ColorRGB(255, green, 255), 935, y, direction, speed, (5 - v) * 4,
+                  (5 - v) * 4, 50, -4);
+    }
+  }
+  UpdateParticles();
+}
+
+void RunLevelScreen() {
+  const int32_t count = static_cast<int32_t>(std::min(levelFiles.size(), levelPreviews.size()));
+  for (int32_t j = 0; j < count; ++j) {
+    const int32_t c = j % 4;
+    const int32_t r = j / 4;
+    const bool hovered = mouseX > 270 + 180 * c && mouseX < 430 + 180 * c && mouseY > 30 + 150 * r &&
+                         mouseY < 150 + 150 * r && j <= levelReached;
+    DrawSprite(FixedTexture(kBorder), 20, 0, 350 + 180 * c, 90 + 150 * r, 170, 130, 0, kWhite, 1, 0,
+               hovered ? 255 : 100, 0.5, 0.5);
+    if (hovered && mouseClicked) {
+      ResetScores();
+      levelIndex = j;
+      // The level's briefing owns the frame from here on.
+      LoadLevel();
+      return;
+    }
+    const uint32_t tint = j > levelReached ? ColorRGB(255, 128, 128) : kWhite;
+    DrawSprite(levelPreviews[j], 20, 0, 270 + 180 * c, 30 + 150 * r, 160, 120, 0, tint, 0, 0, 0, 0, 0);
+  }
+}
