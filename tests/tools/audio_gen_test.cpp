@@ -164,8 +164,15 @@ TEST(GeneratedAudio, EveryModulePlaysInXmpCleanly) {
   struct Case {
     std::string file;
     double minSeconds, maxSeconds;
-  } cases[] = {
-      {"lonefalc.it", 90, 180}, {"champion.xm", 60, 180}, {"iondrift.it", 60, 180}, {"deephull.xm", 60, 180}};
+  } cases[] = {{"lonefalc.it", 90, 180},
+               {"champion.xm", 60, 180},
+               {"iondrift.it", 60, 180},
+               {"deephull.xm", 60, 180},
+               // the boss levels' songs run up to their boss and on through one round of the boss theme
+               {"hammer.it", 150, 300},
+               {"kern.xm", 150, 300},
+               {"morvan.it", 150, 300},
+               {"skorvane.xm", 150, 300}};
   std::string dir = MakeTempFolder("xmp");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

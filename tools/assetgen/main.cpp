@@ -12,6 +12,7 @@
 
 #include "art/backgrounds.h"
 #include "art/bonus.h"
+#include "art/campaign_art.h"
 #include "art/enemies.h"
 #include "art/fx_textures.h"
 #include "art/ships.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   Timed("title", GenerateTitleTextures);
   Timed("enemies", GenerateEnemySprites);
   Timed("backgrounds", GenerateBackgrounds);
+  Timed("campaign", GenerateCampaignArt);
   Timed("data", [] { output.ok = WriteLevels() && WriteTexts() && WriteConfig() && output.ok; });
   if (!sheets.empty()) Timed("sheets", [&] { output.ok = WriteContactSheets(sheets) && output.ok; });
   if (!output.ok) return 1;

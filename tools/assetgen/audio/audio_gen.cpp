@@ -1,11 +1,12 @@
 // Sound and music generation: the seven effects, the menu and credits modules, the level
-// music (modules and a stream) and the level music list.
+// music (modules, a stream and the boss levels' songs) and the level music list.
 #include "audio/audio_gen.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "audio/boss_songs.h"
 #include "audio/dsp.h"
 #include "audio/module_writer.h"
 #include "audio/mp3_writer.h"
@@ -55,6 +56,15 @@ bool GenerateAudio(const std::string& programFolder) {
   if (!WriteBytes(data + "nebula.mp3", mp3)) return false;
   // The stream is mastered hotter than the modules mix: 70 brings it to their loudness.
   levels.push_back({"nebula.mp3", 70});
+  // The boss levels' songs, each timed to its boss.
+  if (!WriteBytes(data + "hammer.it", WriteIt(ComposeSong(VargasHammerPlan())))) return false;
+  levels.push_back({"hammer.it", 100});
+  if (!WriteBytes(data + "kern.xm", WriteXm(ComposeSong(KalvendrithCorePlan())))) return false;
+  levels.push_back({"kern.xm", 100});
+  if (!WriteBytes(data + "morvan.it", WriteIt(ComposeSong(MorvanPlan())))) return false;
+  levels.push_back({"morvan.it", 100});
+  if (!WriteBytes(data + "skorvane.xm", WriteXm(ComposeSong(SkorvaneRisingPlan())))) return false;
+  levels.push_back({"skorvane.xm", 100});
 
   std::string msx = "[Msx]\r\n";
   for (size_t i = 0; i < levels.size(); i++) {

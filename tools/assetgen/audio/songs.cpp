@@ -8,17 +8,6 @@
 // Sections name only the layers they use; the rest keep their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-namespace {
-
-struct tsound {
-  double kickPunch = 0.7, snareTone = 1.0, bassWarmth = 0.5, bassPluck = 0.6;
-  bool subBass = false;
-  double padBrightness = 0.45, padAttack = 0.3;
-  bool padHollow = false;
-  bool leadSquare = false;
-  double leadBrightness = 0.5, pluckDecay = 0.22;
-};
-
 void Kit(tsongplan& plan, const tsound& s) {
   plan.instruments = {MakeKick(s.kickPunch),
                       MakeSnare(s.snareTone),
@@ -32,8 +21,6 @@ void Kit(tsongplan& plan, const tsound& s) {
                       MakeBell()};
   plan.volumes = {64, 56, 40, 36, 40, 52, 40, 48, 40, 44};
 }
-
-}  // namespace
 
 tsongplan MenuSongPlan() {
   tsongplan p;

@@ -1,4 +1,5 @@
-// The roster: fighters, interceptors, drones, asteroids, turrets, gunships, mines and two bosses.
+// The roster: fighters, interceptors, drones, asteroids, turrets, gunships, mines, raiders,
+// freighters, bunkers and four bosses.
 #include "data/enemy_files.h"
 
 #include <cstdio>
@@ -165,12 +166,104 @@ EnemyDef Fortress() {
   return e;
 }
 
+// Escort raider: weaves down the screen and lobs slow shock balls at the ship.
+EnemyDef Raider() {
+  EnemyDef e;
+  e.file = "raeuber.enm", e.gfx = "raeuber.bmp", e.str = 90, e.width = 64, e.height = 64, e.points = 180;
+  e.animRate = 0.25;
+  e.cols = {{10, 54, 10, 50}, {24, 40, 4, 60}};
+  e.guns = {{25, 0, 24, 0, 1, 7, 50, 14}};
+  e.patt = 1, e.mx = 55, e.my = 150, e.my1 = 2.6, e.randY = 6;
+  e.exploR = 160, e.exploG = 255, e.exploB = 120, e.randR = 60;
+  return e;
+}
+
+// Convoy freighter: slow, heavily plated, side guns sweeping the lanes beside it.
+EnemyDef Freighter() {
+  EnemyDef e;
+  e.file = "frachter.enm", e.gfx = "frachter.bmp", e.str = 3000, e.width = 128, e.height = 128,
+  e.points = 900;
+  e.animRate = 0.1;
+  e.cols = {{22, 106, 14, 114}, {48, 80, 4, 124}};
+  e.guns = {{26, 30, 10, 150, 0, 6, 26, 9}, {26, -30, 10, 250, 0, 6, 26, 9}, {24, 0, 60, 0, 1, 8, 70, 12}};
+  e.patt = 0, e.my = 0.9, e.randY = 3;
+  e.exploSize = 130, e.count = 5, e.delay = 7, e.exploRand = 40, e.partsCount = 8, e.partSize = 20;
+  e.partsSmall = 3, e.burn = 40, e.spark = 24;
+  e.exploR = 255, e.exploG = 150, e.exploB = 60, e.randG = 80, e.randB = 40;
+  e.shockSize = 240, e.shockCount = 0, e.shockSpeed = 11;
+  return e;
+}
+
+// Armoured ice bunker: part of the ground, aimed bolts and a straight gun.
+EnemyDef Bunker() {
+  EnemyDef e;
+  e.file = "bunker.enm", e.gfx = "bunker.bmp", e.str = 2200, e.width = 72, e.height = 72, e.points = 700;
+  e.animRate = 0.1;
+  e.cols = {{8, 64, 8, 64}};
+  e.guns = {{22, 0, 20, 0, 1, 7, 80, 16}, {21, 5, 30, 200, 0, 9, 34, 9}, {21, -5, 30, 200, 0, 9, 34, 9}};
+  e.patt = 7;
+  e.exploSize = 100, e.count = 3, e.delay = 6, e.exploRand = 16, e.partsCount = 5, e.partSize = 16;
+  e.exploR = 170, e.exploG = 220, e.exploB = 255, e.randR = 60;
+  e.shockSize = 140, e.shockCount = 0;
+  return e;
+}
+
+// The carrier Morvan: fans of bolts from its hangars, aimed streams from the outriggers, a heavy
+// bolt from the island; dies in a long green chain with three rings.
+EnemyDef Carrier() {
+  EnemyDef e;
+  e.file = "traeger.enm", e.gfx = "traeger.bmp", e.str = 40000, e.width = 240, e.height = 240,
+  e.points = 16000;
+  e.boss = 1, e.animRate = 0.06;
+  e.cols = {{40, 200, 30, 210}, {12, 228, 80, 170}};
+  for (int k = 0; k < 5; ++k) {
+    e.guns.push_back({24, 34, 100, 160.0 + k * 20, 0, 9, 16, 10});
+    e.guns.push_back({24, -34, 100, 160.0 + k * 20, 0, 9, 16, 10});
+  }
+  e.guns.push_back({26, 80, 20, 0, 1, 10, 11, 8});
+  e.guns.push_back({26, -80, 20, 0, 1, 10, 11, 8});
+  e.guns.push_back({22, -46, -20, 0, 1, 6, 45, 18});
+  e.patt = 2, e.mx = 140, e.my = 200, e.mx1 = 40, e.my1 = 1.4;
+  e.exploSize = 180, e.count = 16, e.delay = 5, e.exploRand = 90, e.burn = 50, e.spark = 45,
+  e.sparkSize = 1.0;
+  e.partsCount = 16, e.partsSmall = 4, e.partSize = 28, e.bTime = 1, e.anim = 0.5;
+  e.shockSize = 600, e.shockCount = 2, e.shockRand = 70, e.shockSpeed = 13;
+  e.exploR = 140, e.exploG = 255, e.exploB = 170, e.randR = 100, e.randB = 60;
+  return e;
+}
+
+// The flagship: plasma lances from its prongs, shock-ball curtains from six domes, a fan of bolts
+// from the bow and the reactor's aimed fire; the longest death of all, red into white.
+EnemyDef Flagship() {
+  EnemyDef e;
+  e.file = "flaggschiff.enm", e.gfx = "flaggschiff.bmp", e.str = 54000, e.width = 288, e.height = 288,
+  e.points = 30000;
+  e.boss = 1, e.animRate = 0.12;
+  e.cols = {{100, 188, 10, 278}, {20, 268, 110, 220}};
+  e.guns.push_back({23, 64, 120, 0, 1, 12, 70, 26});
+  e.guns.push_back({23, -64, 120, 0, 1, 12, 70, 26});
+  for (int k = 0; k < 3; ++k) {
+    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 40 + k * 7, 16});
+    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 40 + k * 7, 16});
+  }
+  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 22, 10});
+  e.guns.push_back({22, 0, 0, 0, 1, 7, 33, 18});
+  e.patt = 2, e.mx = 240, e.my = 180, e.mx1 = 16, e.my1 = 0.9;
+  e.exploSize = 220, e.count = 24, e.delay = 6, e.exploRand = 120, e.burn = 80, e.spark = 60,
+  e.sparkSize = 1.3;
+  e.partsCount = 22, e.partsSmall = 5, e.partSize = 32, e.bTime = 1, e.anim = 0.45;
+  e.shockSize = 820, e.shockCount = 3, e.shockRand = 100, e.shockSpeed = 15;
+  e.exploR = 255, e.exploG = 70, e.exploB = 50, e.randG = 150, e.randB = 120;
+  return e;
+}
+
 }  // namespace
 
 const std::vector<EnemyDef>& EnemyDefs() {
-  static const std::vector<EnemyDef> defs = {Fighter(), FighterDiving(), Interceptor(), Drone(),
-                                             Seeker(),  SmallRock(),     BigRock(),     Turret(),
-                                             Gunship(), Mine(),          Cruiser(),     Fortress()};
+  static const std::vector<EnemyDef> defs = {
+      Fighter(), FighterDiving(), Interceptor(), Drone(),   Seeker(),  SmallRock(),
+      BigRock(), Turret(),        Gunship(),     Mine(),    Cruiser(), Fortress(),
+      Raider(),  Freighter(),     Bunker(),      Carrier(), Flagship()};
   return defs;
 }
 

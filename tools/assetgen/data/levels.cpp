@@ -1,4 +1,6 @@
-// The campaign: four levels with their briefings, messages, backgrounds and enemy schedules.
+// The campaign: eight levels with their briefings, messages, backgrounds and enemy schedules.
+// Each level brings more enemy strength than the one before (sum of the hit points of its
+// schedule); bosses come in levels 3, 4, 6 and 8, gravity in 2 and 7.
 #include "data/levels.h"
 
 #include <cmath>
@@ -7,6 +9,8 @@
 #include <vector>
 
 #include "content.h"
+#include "data/boss_cues.h"
+#include "data/briefings.h"
 #include "data/enemy_files.h"
 #include "gfx/io.h"
 #include "gfx/noise.h"
@@ -70,6 +74,13 @@ struct Level {
   }
 };
 
+// Level height of a boss whose lower edge enters the screen on its music cue: the level position
+// starts at -768 and grows by Speed every time unit, thirty time units a second.
+double BossHeight(const Level& l, const std::string& boss) {
+  double seconds = BossCueSeconds(BossCue(boss));
+  return std::round(FindEnemy(boss).height / 2.0 + l.speed * 30 * seconds);
+}
+
 Level Level1() {
   Level l;
   l.file = "level1.lvl", l.preview = "vorschau1.jpg", l.briefFile = "brief1.txt", l.briefImg = "einsatz1.jpg";
@@ -131,7 +142,7 @@ Level Level2() {
   l.labels = {{"Geschuetzstellungen", 80, 120}, {"Kanonenboot", 470, 90}, {"Landezone", 80, 420}};
   l.layers = {{"bg_planet.jpg", 2.0}, {"wolken.jpg", 3.0, 0, 70}};
   l.messages = {{"Eintritt in die Atmosphaere", -600}, {"Geschuetze am Boden", 500},
-                {"Kanonenboot gesichtet", 2300},       {"Suchdrohnen!", 4300},
+                {"Kanonenboot gesichtet", 2300},       {"Suchdrohnen im Anflug", 4300},
                 {"Zweites Kanonenboot", 6500},         {"Die Landezone liegt vor uns", 9400}};
   l.Line("geschuetz.enm", 200, 700, 0, 260, 3);
   l.Line("geschuetz.enm", 824, 820, 0, 260, 3, 1, 0);
@@ -157,7 +168,7 @@ Level Level2() {
 Level Level3() {
   Level l;
   l.file = "level3.lvl", l.preview = "vorschau3.jpg", l.briefFile = "brief3.txt", l.briefImg = "einsatz3.jpg";
-  l.length = 11000, l.killLimit = 0.5, l.maxGun = 5, l.music = 2, l.starDens = 220, l.starSpeed = 2;
+  l.length = 11000, l.killLimit = 0.5, l.maxGun = 5, l.music = 3, l.starDens = 220, l.starSpeed = 2;
   l.starR = 255, l.starG = 230, l.starB = 200;
   l.brief = {"Einsatz 3: Der Asteroidenguertel",
              "",
@@ -172,9 +183,9 @@ Level Level3() {
   l.flares = {{880, 120, 255, 230, 190, 0.9}};
   l.messages = {{"Einflug in den Guertel", -600},
                 {"Minen voraus", 1600},
-                {"Abfangjaeger!", 3900},
+                {"Abfangjaeger voraus", 3900},
                 {"Schwerer Brocken in der Bahn", 6200},
-                {"Der Kreuzer! Feuer frei!", 10100}};
+                {"Der Kreuzer: Feuer frei", 10100}};
   l.Scatter("brocken.enm", 200, 1400, 12, 31);
   l.Add("asteroid.enm", 300, 800, 0);
   l.Vee("jaeger.enm", 512, 1300, 5, 90, 60);
@@ -190,14 +201,14 @@ Level Level3() {
   l.Scatter("mine.enm", 7600, 8400, 8, 34, 150, 874);
   l.Vee("jaeger.enm", 512, 8600, 7, 80, 55, 0, 0);
   l.Line("pfeil.enm", 1100, 9300, 130, 70, 5);
-  l.Add("kreuzer.enm", 512, 10500);
+  l.Add("kreuzer.enm", 512, BossHeight(l, "kreuzer.enm"));
   return l;
 }
 
 Level Level4() {
   Level l;
   l.file = "level4.lvl", l.preview = "vorschau4.jpg", l.briefFile = "brief4.txt", l.briefImg = "einsatz4.jpg";
-  l.length = 12000, l.killLimit = 0.5, l.maxGun = 5, l.music = 1, l.starDens = -1;
+  l.length = 12000, l.killLimit = 0.5, l.maxGun = 5, l.music = 4, l.starDens = -1;
   l.brief = {"Einsatz 4: Die Festung Kalvendrith",
              "",
              "Hinter dem Guertel liegt die Raumfestung der Skorvane.",
@@ -206,7 +217,7 @@ Level Level4() {
              "",
              "Fliegen Sie ueber den Rumpf, schalten Sie die Abwehr aus",
              "und zerstoeren Sie den Kern der Festung.",
-             "Dies ist der letzte Einsatz. Bringen Sie es zu Ende."};
+             "Faellt die Festung, verliert die Flotte ihren Rueckhalt."};
   l.labels = {{"Rumpfgeschuetze", 80, 100}, {"Festungskern", 500, 200}, {"Hangar", 70, 400}};
   l.layers = {{"bg_station.jpg", 2.0}, {"dunst.jpg", 2.6, 0, 60}};
   l.messages = {{"Anflug auf die Festung", -600},
@@ -227,8 +238,203 @@ Level Level4() {
   l.Add("kanonenboot.enm", 512, 8300, 0);
   for (int k = 0; k < 4; ++k) l.Add("geschuetz.enm", k % 2 ? 864 : 160, 8800 + k * 300);
   l.Line("jaeger_schraeg.enm", 120, 9600, 120, 60, 6);
-  l.Add("festung.enm", 512, 11500);
+  l.Add("festung.enm", 512, BossHeight(l, "festung.enm"));
   return l;
+}
+
+// Labels of a generated briefing picture, as the picture generator placed them.
+std::vector<Label> PictureLabels(int level) {
+  std::vector<Label> labels;
+  for (const BriefLabel& b : CampaignBriefLabels(level)) labels.push_back({b.text, b.x, b.y});
+  return labels;
+}
+
+Level Level5() {
+  Level l;
+  l.file = "level5.lvl", l.preview = "vorschau5.jpg", l.briefFile = "brief5.txt", l.briefImg = "einsatz5.jpg";
+  l.length = 12400, l.killLimit = 0.7, l.maxGun = 5, l.music = 2, l.starDens = -1;
+  l.brief = {"Einsatz 5: Der Konvoi von Hadrun",
+             "",
+             "Die Festung ist gefallen, doch die Flotte lebt.",
+             "Ein Konvoi schwerer Frachter bringt Treibstoff und",
+             "Munition durch die Wolken des Gasriesen Hadrun",
+             "zu den Werften von Orsk.",
+             "",
+             "Kein Frachter darf die Werften erreichen.",
+             "Vernichten Sie mindestens 70 Prozent des Konvois",
+             "und seiner Begleitjaeger. Die Frachter sind schwer",
+             "gepanzert: sammeln Sie zuerst Waffenmodule."};
+  l.labels = PictureLabels(5);
+  l.layers = {{"bg_gasriese.jpg", 1.6}, {"schwaden.jpg", 3.0, 0, 90}};
+  l.flares = {{820, 90, 255, 220, 170, 0.6}};
+  l.messages = {{"Eintauchen in die Wolkenbaender", -600},
+                {"Begleitjaeger voraus", 500},
+                {"Erste Frachtergruppe", 1500},
+                {"Raeuber in den Schwaden", 4200},
+                {"Zweite Frachtergruppe", 5600},
+                {"Der Konvoi verdichtet sich", 8600},
+                {"Letzte Frachter vor den Werften", 10800}};
+  l.Vee("jaeger.enm", 512, 300, 5, 90, 60, 0, 0);
+  l.Line("raeuber.enm", 260, 900, 0, 110, 3, 2, 0);
+  l.Line("raeuber.enm", 764, 950, 0, 110, 3);
+  l.Line("frachter.enm", 300, 1900, 212, 160, 3, 1, 0);
+  l.Line("pfeil.enm", 1100, 2500, 130, 80, 5);
+  l.Vee("jaeger.enm", 512, 3000, 5, 90, 60, 0, 2);
+  l.Line("frachter.enm", 724, 3600, -212, 160, 3, 1, 1);
+  l.Line("raeuber.enm", 200, 4300, 150, 60, 5, 4, 0);
+  l.Line("sucher.enm", 150, 4800, 120, 40, 7);
+  l.Line("frachter.enm", 250, 5700, 262, 0, 3, 0, 0);
+  l.Line("jaeger_schraeg.enm", 120, 6300, 120, 60, 6);
+  l.Line("frachter.enm", 760, 6900, -250, 120, 3, 2, 2);
+  l.Line("raeuber.enm", 300, 7600, 140, 70, 4);
+  l.Vee("jaeger.enm", 512, 8200, 7, 80, 55, 0, 1);
+  l.Line("frachter.enm", 180, 8800, 220, 100, 3, 1, 0);
+  l.Line("pfeil.enm", 1100, 9600, 130, 70, 5);
+  l.Line("raeuber.enm", 512, 10000, 0, 100, 4, 3, 1);
+  l.Add("frachter.enm", 512, 10900);
+  l.Vee("jaeger.enm", 512, 11500, 5, 90, 60);
+  return l;
+}
+
+Level Level6() {
+  Level l;
+  l.file = "level6.lvl", l.preview = "vorschau6.jpg", l.briefFile = "brief6.txt", l.briefImg = "einsatz6.jpg";
+  l.length = 12400, l.killLimit = 0.5, l.maxGun = 5, l.music = 5, l.starDens = 160, l.starSpeed = 1.2;
+  l.starR = 255, l.starG = 210, l.starB = 170;
+  l.brief = {"Einsatz 6: Die Werften von Orsk",
+             "",
+             "In den Werften von Orsk liegt der Traeger Morvan.",
+             "Sein Rumpf ist fertig, seine Hangars sind voll.",
+             "Laeuft er aus, hat die Flotte ein neues Herz.",
+             "",
+             "Fliegen Sie durch die Hellingen, schalten Sie die",
+             "Dockgeschuetze aus und zerstoeren Sie den Traeger,",
+             "bevor er den Raum erreicht.",
+             "Entkommt er, ist der Einsatz gescheitert."};
+  l.labels = PictureLabels(6);
+  l.layers = {{"bg_werft.jpg", 1.8}, {"staub.jpg", 3.4, 0, 100}};
+  l.flares = {{275, 250, 255, 170, 90, 0.5}, {815, 600, 120, 220, 255, 0.4}};
+  l.messages = {{"Anflug auf die Werften", -600}, {"Dockgeschuetze feuern", 500},
+                {"Raeuberstaffel", 2600},         {"Kanonenboote legen ab", 4400},
+                {"Minen in den Hellingen", 6600}, {"Der Traeger laeuft aus", 10400},
+                {"Haltet ihn auf", 10900}};
+  for (int k = 0; k < 4; ++k) l.Add("geschuetz.enm", k % 2 ? 700 : 430, 700 + k * 260, k == 1 ? 0 : -1);
+  l.Vee("jaeger.enm", 512, 1000, 5, 90, 60, 0, 0);
+  l.Line("raeuber.enm", 200, 1800, 150, 60, 5, 2, 0);
+  l.Line("frachter.enm", 275, 2300, 0, 0, 1, 0, 1);
+  l.Line("raeuber.enm", 824, 2800, -150, 60, 5, 2, 2);
+  l.Line("geschuetz.enm", 120, 3400, 0, 250, 3);
+  l.Line("geschuetz.enm", 930, 3500, 0, 250, 3, 1, 0);
+  l.Add("kanonenboot.enm", 350, 4600, 0);
+  l.Add("kanonenboot.enm", 680, 4900);
+  l.Line("pfeil.enm", 1100, 5400, 130, 80, 6);
+  l.Line("drohne.enm", 512, 5800, 0, 80, 5);
+  l.Scatter("mine.enm", 6700, 7500, 10, 61, 150, 874);
+  l.Line("raeuber.enm", 300, 7900, 140, 60, 4, 3, 1);
+  l.Line("frachter.enm", 815, 8300, 0, 0, 1, 0, 0);
+  l.Add("frachter.enm", 275, 8700, 2);
+  l.Add("kanonenboot.enm", 512, 8800, 1);
+  l.Vee("jaeger.enm", 512, 9400, 7, 80, 55, 0, 2);
+  for (int k = 0; k < 4; ++k) l.Add("geschuetz.enm", k % 2 ? 930 : 120, 9600 + k * 220);
+  l.Add("traeger.enm", 512, BossHeight(l, "traeger.enm"));
+  return l;
+}
+
+Level Level7() {
+  Level l;
+  l.file = "level7.lvl", l.preview = "vorschau7.jpg", l.briefFile = "brief7.txt", l.briefImg = "einsatz7.jpg";
+  l.length = 13000, l.killLimit = 0.5, l.maxGun = 5, l.music = 1, l.gravity = 1, l.starDens = -1;
+  l.brief = {"Einsatz 7: Der Eismond Velkar",
+             "",
+             "Ohne Traeger zieht sich die Flotte hinter Velkar zurueck.",
+             "Eine Kette gepanzerter Bunker schuetzt ihren Rueckzug:",
+             "jeder haelt eine Geschuetzbatterie und Treibstoff",
+             "fuer die letzten Schiffe.",
+             "",
+             "Brechen Sie die Bunkerlinie. Mindestens die Haelfte",
+             "aller Stellungen und Verteidiger muss fallen.",
+             "Suchdrohnen jagen ueber das Eis: bleiben Sie wach."};
+  l.labels = PictureLabels(7);
+  l.layers = {{"bg_eismond.jpg", 2.0}, {"schnee.jpg", 3.6, 0, 120}};
+  l.messages = {{"Landeanflug auf Velkar", -600},       {"Erste Bunker in Sicht", 400},
+                {"Suchdrohnen ueber dem Eis", 2800},    {"Kanonenboote im Tiefflug", 4600},
+                {"Die Bunkerlinie wird dichter", 7200}, {"Raeuber von den Flanken", 9000},
+                {"Die letzten Stellungen", 11400}};
+  l.Line("bunker.enm", 200, 800, 624, 0, 2, 0, 0);
+  l.Vee("jaeger.enm", 512, 1100, 5, 90, 60, 0, 0);
+  l.Line("bunker.enm", 512, 1700, 0, 0, 1, 0, 1);
+  l.Line("geschuetz.enm", 150, 2000, 240, 60, 4);
+  l.Line("bunker.enm", 300, 2600, 424, 0, 2);
+  l.Line("sucher.enm", 150, 3000, 120, 40, 7);
+  l.Line("bunker.enm", 160, 3600, 352, 120, 3, 1, 2);
+  l.Add("kanonenboot.enm", 350, 4700, 0);
+  l.Add("kanonenboot.enm", 680, 4900);
+  l.Line("bunker.enm", 512, 5400, 0, 300, 2);
+  l.Line("raeuber.enm", 200, 5800, 150, 60, 5, 2, 1);
+  l.Line("bunker.enm", 180, 6500, 664, 0, 2, 0, 0);
+  l.Line("geschuetz.enm", 300, 6900, 212, 0, 3);
+  l.Line("bunker.enm", 250, 7400, 262, 150, 3);
+  l.Line("sucher.enm", 200, 8000, 150, 30, 5);
+  l.Line("raeuber.enm", 824, 9100, -150, 60, 5, 2, 0);
+  l.Line("bunker.enm", 200, 9700, 312, 0, 3, 1, 1);
+  l.Add("kanonenboot.enm", 512, 10300, 2);
+  l.Vee("jaeger.enm", 512, 10800, 7, 80, 55);
+  l.Line("bunker.enm", 150, 11500, 362, 80, 3);
+  l.Line("bunker.enm", 300, 4200, 424, 0, 2);
+  l.Line("bunker.enm", 160, 8600, 704, 0, 2, 1, 0);
+  l.Line("geschuetz.enm", 330, 12100, 364, 0, 2);
+  return l;
+}
+
+Level Level8() {
+  Level l;
+  l.file = "level8.lvl", l.preview = "vorschau8.jpg", l.briefFile = "brief8.txt", l.briefImg = "einsatz8.jpg";
+  l.length = 14000, l.killLimit = 0.5, l.maxGun = 5, l.music = 6, l.starDens = 200, l.starSpeed = 1.8;
+  l.starR = 255, l.starG = 190, l.starB = 180;
+  l.brief = {"Einsatz 8: Das Flaggschiff",
+             "",
+             "Hinter Velkar wartet das Flaggschiff Skorvane,",
+             "das Schiff, nach dem die Flotte sich benennt.",
+             "Sein Reaktor speist Lanzen, die Monde spalten.",
+             "Was von der Flotte uebrig ist, fliegt zu seinem Schutz.",
+             "",
+             "Dies ist der letzte Einsatz.",
+             "Brechen Sie durch den Geleitschutz und zerstoeren Sie",
+             "das Flaggschiff. Die Kolonien zaehlen auf Sie."};
+  l.labels = PictureLabels(8);
+  l.layers = {{"bg_tiefraum.jpg", 0.8}, {"glut.jpg", 2.8, 0, 140}};
+  l.flares = {{300, 200, 255, 120, 90, 0.8}, {760, 560, 255, 200, 160, 0.5}};
+  l.messages = {{"Die letzte Linie", -600},         {"Geleitjaeger im Anflug", 600},
+                {"Frachter mit Nachschub", 3000},   {"Minensperre", 5000},
+                {"Raeuber von allen Seiten", 7400}, {"Kanonenboote im Verband", 9200},
+                {"Das Flaggschiff", 11900},         {"Fuer die Kolonien", 12300}};
+  l.Vee("jaeger.enm", 512, 400, 5, 90, 60, 0, 0);
+  l.Line("raeuber.enm", 200, 1100, 150, 60, 5, 2, 0);
+  l.Line("pfeil.enm", 1100, 1700, 130, 70, 6);
+  l.Line("drohne.enm", 300, 2200, 0, 90, 4);
+  l.Line("drohne.enm", 724, 2300, 0, 90, 4);
+  l.Line("frachter.enm", 300, 3100, 424, 0, 2, 0, 0);
+  l.Vee("jaeger.enm", 512, 3800, 7, 80, 55, 0, 2);
+  l.Line("sucher.enm", 150, 4400, 120, 40, 7);
+  l.Scatter("mine.enm", 5200, 6000, 10, 81, 150, 874);
+  l.Add("kanonenboot.enm", 300, 6300, 0);
+  l.Add("kanonenboot.enm", 724, 6500, 1);
+  l.Line("raeuber.enm", 824, 7500, -150, 60, 5, 2, 0);
+  l.Line("raeuber.enm", 200, 8000, 150, 60, 5);
+  l.Line("pfeil.enm", 1100, 8600, 130, 70, 6);
+  l.Add("kanonenboot.enm", 250, 9300, 2);
+  l.Add("kanonenboot.enm", 512, 9500, 0);
+  l.Add("kanonenboot.enm", 774, 9700, 1);
+  l.Line("frachter.enm", 512, 10300, 0, 0, 1, 0, 1);
+  l.Vee("jaeger.enm", 512, 10900, 7, 80, 55, 0, 2);
+  l.Add("flaggschiff.enm", 512, BossHeight(l, "flaggschiff.enm"));
+  return l;
+}
+
+const std::vector<Level>& Campaign() {
+  static const std::vector<Level> levels = {Level1(), Level2(), Level3(), Level4(),
+                                            Level5(), Level6(), Level7(), Level8()};
+  return levels;
 }
 
 std::string LevelText(const Level& l) {
@@ -293,7 +499,7 @@ bool WriteLevels() {
     gfx << i << "Bmp=" << bitmaps[i].file << "\n" << i << "Cnt=" << bitmaps[i].frames << "\n";
   ok = WriteTextFile("Level/Bitmaps.gfx", gfx.str()) && ok;
   std::ostringstream catalogue;
-  for (const Level& l : {Level1(), Level2(), Level3(), Level4()}) {
+  for (const Level& l : Campaign()) {
     catalogue << l.file << "\n" << BitmapIndex(l.preview) << "\n";
     ok = WriteTextFile("Level/" + l.file, LevelText(l)) && ok;
     std::string brief;

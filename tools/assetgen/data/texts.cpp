@@ -59,9 +59,9 @@ bool WriteTexts() {
       "danke fuers spielen.",
   };
   const std::vector<std::string> endText = {
-      "die festung ist gefallen.",
+      "das flaggschiff ist gefallen.",
       "",
-      "ihr kern erlosch in einem weissen blitz,",
+      "sein reaktor erlosch in einem weissen blitz,",
       "und mit ihm die flotte der skorvane.",
       "",
       "ueber kalvendrith zieht stille ein.",
