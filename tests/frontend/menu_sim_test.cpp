@@ -133,15 +133,18 @@ TEST(MenuInGame, PlayersButtonWorksInFullScreenAtAnotherResolution) {
   EXPECT_EQ(s[4]["config"]["resX"].i(), 1280);
   EXPECT_EQ(s[4]["config"]["windowed"].i(), 0);
   EXPECT_EQ(s[4]["lastPlayer"].i(), 1);
-  // The picture fills the whole screen: the PNG header carries its size.
+  // The picture fills the whole screen: in the configured mode where the screen has it, else the
+  // desktop's own mode with the 1024 x 768 picture scaled into it. The PNG header carries its size.
   std::string png = ReadFile(dir + "shot.png");
   ASSERT_GT(png.size(), 24u);
   auto be32 = [&](size_t at) {
     return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
            (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
   };
-  EXPECT_EQ(be32(16), 1280u);
-  EXPECT_EQ(be32(20), 1024u);
+  const uint32_t w = be32(16), h = be32(20);
+  const bool configuredMode = w == 1280u && h == 1024u;
+  const bool desktopMode = w >= 1024u && h >= 768u && !configuredMode;
+  EXPECT_TRUE(configuredMode || desktopMode) << w << " x " << h;
 }
 
 // Ten records of empty names with scores -1, 0, 1 .. 8: a score of 0 beats the lowest only.

@@ -91,7 +91,9 @@ TEST_F(LevelFlowTest, OneLevelCatalogueEndsTheGame) {
   EXPECT_TRUE(s[0]["menuActive"].b);
   EXPECT_FALSE(s[0]["nameEntryActive"].b);  // a score of 0 beats no table entry
   EXPECT_FALSE(s[0]["briefingActive"].b);
-  EXPECT_EQ(s[0]["endFade"].d(), 0);
+  // The end text has been rising out of black since the game ended, one unit a frame.
+  EXPECT_GT(s[0]["endFade"].d(), 0);
+  EXPECT_LT(s[0]["endFade"].d(), 399);
 }
 
 // Outcome in frame 50 (the position passes 200); one character a frame from then on.
