@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   libmp3lame-dev xmp zip
   time valgrind
+  xvfb imagemagick
 )
 
 missing=()

@@ -14,8 +14,29 @@ namespace plat {
 namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext glContext = nullptr;
+SDL_Cursor* waitCursor = nullptr;
 bool sdlStarted = false;
+// Full screen as configured, and whether it came out as desktop full screen with a fitted picture.
+bool fullscreenWanted = false;
+bool desktopFullscreen = false;
+int fullscreenW = 0, fullscreenH = 0;
 std::deque<AppEvent> pending;
+
+// The GL attributes are process-wide and anything that makes a context of its own (SDL's
+// renderer behind an accelerated window surface leaves 2.1 compatibility) changes them, so they
+// are set again right before each use.
+void SetGameGLAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+}
 
 void Translate(const SDL_Event& e) {
   AppEvent ev;
@@ -102,6 +123,8 @@ bool AppInit(std::string& error) {
 void AppQuit() {
   DestroyGLContext();
   DestroyMainWindow();
+  if (waitCursor) SDL_FreeCursor(waitCursor);
+  waitCursor = nullptr;
   if (sdlStarted) SDL_Quit();
   sdlStarted = false;
 }
@@ -110,15 +133,9 @@ bool CreateMainWindow(const std::string& caption, int width, int height, bool wi
   if (window) return true;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (withGL) {
+    // The X11 visual is chosen from the attributes when the window is made.
     flags |= SDL_WINDOW_OPENGL;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SetGameGLAttributes();
   }
   window = SDL_CreateWindow(Utf8From1252(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, flags);
@@ -127,6 +144,18 @@ bool CreateMainWindow(const std::string& caption, int width, int height, bool wi
     return false;
   }
   return true;
+}
+
+const char* VideoDriverName() {
+  const char* driver = sdlStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver ? driver : "";
+}
+
+bool UnseenDisplayByFallback() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const std::string driver = VideoDriverName();
+  return driver == "offscreen" || driver == "dummy";
 }
 
 bool HasMainWindow() {
@@ -142,9 +171,10 @@ void SetClientSize(int width, int height) {
     // Before the GL context exists the window is still hidden: make it anew at the final size.
     // Some drivers (offscreen among them) keep the surface of the first size after a resize.
     Uint32 flags = SDL_GetWindowFlags(window) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (flags & SDL_WINDOW_OPENGL) SetGameGLAttributes();
     std::string caption = SDL_GetWindowTitle(window);
-    SDL_Window* fresh =
-        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* fresh = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, height, flags);
     if (fresh) {
       SDL_DestroyWindow(window);
       window = fresh;
@@ -158,20 +188,59 @@ void CenterMainWindow() {
   if (window) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+namespace {
+void UseDesktopFullscreen() {
+  desktopFullscreen = true;
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A display mode of exactly w x h that really switches the screen. Under Xwayland the modes are
+// emulated by the compositor (scaled, often blurred): there desktop full screen does better.
+bool FindDisplayMode(int w, int h, SDL_DisplayMode& found) {
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland && SDL_strcmp(VideoDriverName(), "x11") == 0) return false;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0) display = 0;
+  for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w == w && m.h == h) {
+      found = m;  // modes come highest refresh rate first
+      return true;
+    }
+  }
+  return false;
+}
+
+// While the window is hidden the flags only say what was asked for; once shown they say what
+// the screen did.
+void ConfirmFullscreen() {
+  if (!fullscreenWanted || desktopFullscreen) return;
+  SDL_PumpEvents();
+  SDL_DisplayMode current;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  const bool realMode = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
+  if (!realMode || display < 0 || SDL_GetCurrentDisplayMode(display, &current) != 0 ||
+      current.w != fullscreenW || current.h != fullscreenH) {
+    UseDesktopFullscreen();
+  }
+}
+}  // namespace
+
 void SetFullscreen(bool fullscreen) {
   if (!window) return;
-  if (fullscreen) {
-    int w, h;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, 0, nullptr}, got;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &got))
-      SDL_SetWindowDisplayMode(window, &got);
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
-      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
+  fullscreenWanted = fullscreen;
+  desktopFullscreen = false;
+  if (!fullscreen) {
     SDL_SetWindowFullscreen(window, 0);
+    return;
   }
+  SDL_GetWindowSize(window, &fullscreenW, &fullscreenH);
+  SDL_DisplayMode mode;
+  if (FindDisplayMode(fullscreenW, fullscreenH, mode) && SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0) {
+    return;
+  }
+  UseDesktopFullscreen();
 }
 
 void ShowMainWindow(bool show) {
@@ -179,6 +248,7 @@ void ShowMainWindow(bool show) {
   if (show) {
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    ConfirmFullscreen();
   } else {
     SDL_HideWindow(window);
   }
@@ -197,6 +267,7 @@ bool MainWindowHasFocus() {
 void DestroyMainWindow() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  fullscreenWanted = desktopFullscreen = false;
 }
 
 bool CreateGLContext(std::string& error) {
@@ -204,15 +275,28 @@ bool CreateGLContext(std::string& error) {
     error = "no window";
     return false;
   }
-  if (glContext) return true;
+  if (glContext) return MakeGLContextCurrent();
+  SetGameGLAttributes();
   glContext = SDL_GL_CreateContext(window);
   if (!glContext) {
     error = SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window, glContext);
+  // Vsync in every mode: the game is frame-rate independent, so waiting for the retrace costs
+  // nothing but spares the CPU. Adaptive where the driver has it.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   return true;
+}
+
+bool MakeGLContextCurrent() {
+  if (!window || !glContext) return false;
+  if (SDL_GL_GetCurrentContext() == glContext && SDL_GL_GetCurrentWindow() == window) return true;
+  return SDL_GL_MakeCurrent(window, glContext) == 0;
+}
+
+bool GLContextIsCurrent() {
+  return glContext && SDL_GL_GetCurrentContext() == glContext;
 }
 
 void DestroyGLContext() {
@@ -240,7 +324,32 @@ bool PollAppEvent(AppEvent& ev) {
 
 void WaitAppEvent() {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, 100)) Translate(e);
+  if (SDL_WaitEvent(&e)) Translate(e);
+}
+
+PictureRect FitPicture(int w, int h) {
+  PictureRect r;
+  if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4) {
+    r.h = h;
+    r.w = static_cast<int>(static_cast<int64_t>(h) * 4 / 3);
+  } else {
+    r.w = w;
+    r.h = static_cast<int>(static_cast<int64_t>(w) * 3 / 4);
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+PictureRect PictureArea(int w, int h) {
+  if (desktopFullscreen) return FitPicture(w, h);
+  return PictureRect{0, 0, w, h};
+}
+
+void VirtualFromPoint(int px, int py, const PictureRect& r, int32_t& x, int32_t& y) {
+  const double w = r.w > 0 ? r.w : 1, h = r.h > 0 ? r.h : 1;
+  x = static_cast<int32_t>(std::nearbyint((px - r.x) / w * 1024.0));
+  y = static_cast<int32_t>(std::nearbyint((py - r.y) / h * 768.0));
 }
 
 void CursorVirtual(int32_t& x, int32_t& y) {
@@ -248,10 +357,7 @@ void CursorVirtual(int32_t& x, int32_t& y) {
   SDL_GetMouseState(&mx, &my);
   int w = 1, h = 1;
   if (window) SDL_GetWindowSize(window, &w, &h);
-  if (w <= 0) w = 1;
-  if (h <= 0) h = 1;
-  x = static_cast<int32_t>(std::nearbyint(static_cast<double>(mx) / w * 1024.0));
-  y = static_cast<int32_t>(std::nearbyint(static_cast<double>(my) / h * 768.0));
+  VirtualFromPoint(mx, my, PictureArea(w, h), x, y);
 }
 
 namespace {
@@ -287,12 +393,18 @@ void ShowSplash(bool show) {
   if (!show) {
     if (splash) SDL_DestroyWindow(splash);
     splash = nullptr;
+    // Whatever the splash's window did to the current context, the game's is current again.
+    MakeGLContextCurrent();
     return;
   }
   if (splash) return;
   splash = SDL_CreateWindow("Skorvane:Kalvendrith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 104, 50,
                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
   if (!splash) return;
+  // NOTE: an accelerated window surface is an SDL renderer with a GL context of its own: making it
+  // rewrites the process-wide GL attributes, and destroying it leaves no context current. The
+  // splash is painted in software instead; SDL reads this once, at the first window surface.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   SDL_Surface* surface = SDL_GetWindowSurface(splash);
   if (surface) {
     PaintSplash(surface);
@@ -303,6 +415,18 @@ void ShowSplash(bool show) {
 
 void ShowCursor(bool show) {
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ShowWaitCursor() {
+  if (!sdlStarted) return;
+  // SDL has one cursor for all its windows: the splash and the main window alike.
+  if (!waitCursor) waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  if (waitCursor) SDL_SetCursor(waitCursor);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool WaitCursorShown() {
+  return waitCursor && SDL_GetCursor() == waitCursor && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
 
 void ShowMessage(const std::string& title, const std::string& text) {

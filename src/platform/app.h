@@ -8,38 +8,63 @@ namespace plat {
 
 struct AppEvent {
   enum Type { None, Char, KeyUp, MouseDown, MouseUp, Close, FocusChange } type = None;
-  uint8_t ch = 0;       // Char: a Windows-1252 byte (13 Enter, 8 Backspace, 27 Escape)
-  int virtualKey = 0;   // KeyUp: Windows virtual key code (19 = Pause)
-  int button = 0;       // MouseDown/MouseUp: 1 left, 2 middle, 3 right
+  uint8_t ch = 0;      // Char: a Windows-1252 byte (13 Enter, 8 Backspace, 27 Escape)
+  int virtualKey = 0;  // KeyUp: Windows virtual key code (19 = Pause)
+  int button = 0;      // MouseDown/MouseUp: 1 left, 2 middle, 3 right
 };
 
 // Starts SDL's video and events. headlessOk: no display needed (offscreen driver or none).
 bool AppInit(std::string& error);
 void AppQuit();
+// The video driver SDL chose ("" before AppInit).
+const char* VideoDriverName();
+// SDL fell back to a driver nobody can see (offscreen, dummy) without being asked to through
+// SDL_VIDEODRIVER: no desktop session reached.
+bool UnseenDisplayByFallback();
 
 // The main window, hidden until ShowMainWindow. withGL: the window can carry a GL context.
 bool CreateMainWindow(const std::string& caption, int width, int height, bool withGL, std::string& error);
 bool HasMainWindow();
 void SetClientSize(int width, int height);
 void CenterMainWindow();
-// Full screen at the window's client size, or windowed.
+// Full screen at the window's client size, or windowed. Full screen takes the display mode of
+// that size where the screen has one; otherwise (one mode only, or a compositor that only
+// pretends to switch modes) desktop full screen with the picture fitted at 4:3.
 void SetFullscreen(bool fullscreen);
+// Showing the window is when full screen really happens: a display mode that did not take is
+// replaced by desktop full screen here.
 void ShowMainWindow(bool show);
 bool MainWindowHasFocus();
 void DestroyMainWindow();
 
 // Creates the OpenGL 3.3 core context on the main window (vsync where the driver offers it).
 bool CreateGLContext(std::string& error);
+// Makes the main window's context current again; false when there is none or it fails.
+bool MakeGLContextCurrent();
+bool GLContextIsCurrent();
 void DestroyGLContext();
 void SwapMainWindow();
 void DrawableSize(int& w, int& h);
 
 bool PollAppEvent(AppEvent& ev);
-// Blocks until an event arrives (the loop without focus).
+// Blocks until an event arrives, however long that takes (the loop without focus).
 void WaitAppEvent();
-// Cursor position mapped to the 1024 x 768 virtual screen over the client area.
+// Where the 1024 x 768 picture lies in an area of the window, in that area's units.
+struct PictureRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// The largest 4:3 rectangle in w x h, centred (an odd margin leaves the extra unit right/below).
+PictureRect FitPicture(int w, int h);
+// The picture's place in the main window's w x h: all of it, or fitted in desktop full screen.
+PictureRect PictureArea(int w, int h);
+// A point of the area in virtual-screen units through the picture's place, halves to even.
+void VirtualFromPoint(int px, int py, const PictureRect& r, int32_t& x, int32_t& y);
+// Cursor position mapped to the 1024 x 768 virtual screen over the picture.
 void CursorVirtual(int32_t& x, int32_t& y);
 void ShowCursor(bool show);
+// The system's wait cursor over every window of the game, until ShowCursor changes it.
+void ShowWaitCursor();
+bool WaitCursorShown();
 
 void ShowMessage(const std::string& title, const std::string& text);
 

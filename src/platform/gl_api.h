@@ -71,7 +71,10 @@ namespace plat {
   X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                       \
   X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                       \
   X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                 \
-  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                 \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                     \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                           \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GlApi {
 #define SKORVANE_GL_FIELD(type, name) type name = nullptr;

@@ -2,6 +2,7 @@
 // for tests and --null-device. Both sit behind one small interface chosen at run time.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class RenderDevice {
   virtual QuadStats Stats() const = 0;
   virtual void ResetStats() = 0;
 };
+
+// Where the GL device reports trouble it meets while drawing, one line each (stderr when unset).
+extern std::function<void(const std::string&)> deviceMessageHook;
 
 // Draws through OpenGL 3.3 core in the current SDL GL context (created by the app layer).
 // batching=false gives one draw call per quad (for comparison benchmarks).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,7 +14,22 @@
 
 namespace plat {
 
+std::function<void(const std::string&)> deviceMessageHook;
+
 namespace {
+
+void Report(const std::string& text) {
+  if (deviceMessageHook) {
+    deviceMessageHook(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+// Frames the driver may queue ahead of the one being drawn: a fence a frame, and each new frame
+// waits for the one two frames back. Without it a driver whose swaps do not throttle (software
+// rasterisers, offscreen surfaces) queues frames and their vertex storage without bound.
+constexpr int kFramesInFlight = 2;
 
 // What the shader receives per corner. Factor and family travel with the vertex so that a change
 // of intensity or of family within one blend equation does not end a batch.
@@ -176,6 +192,8 @@ class GLDevice final : public RenderDevice {
   void Flush();
   void BindTarget();
   void RefreshBackBufferSize();
+  bool CheckContext();
+  void ReleaseFences();
 
   bool batching_;
   bool ready_ = false;
@@ -191,6 +209,10 @@ class GLDevice final : public RenderDevice {
   GLsizeiptr streamPos_ = 0;  // in vertices
   std::unordered_map<TextureId, Target> targets_;
   TextureId target_ = 0;
+  SDL_GLContext context_ = nullptr;
+  bool contextLost_ = false;
+  GLsync fences_[kFramesInFlight] = {};
+  int fenceSlot_ = 0;
 
   // The batch being collected and the GL state last set.
   std::vector<GpuVertex> pending_;
@@ -207,6 +229,8 @@ bool GLDevice::Init(int width, int height, std::string& error) {
     return false;
   }
   if (!LoadGlApi(error)) return false;
+  context_ = SDL_GL_GetCurrentContext();
+  contextLost_ = false;
   GLint major = 0, minor = 0;
   gl.GetIntegerv(GL_MAJOR_VERSION, &major);
   gl.GetIntegerv(GL_MINOR_VERSION, &minor);
@@ -329,6 +353,7 @@ bool GLDevice::Init(int width, int height, std::string& error) {
 void GLDevice::Shutdown() {
   if (!ready_) return;
   pending_.clear();
+  ReleaseFences();
   for (auto& [id, t] : targets_) {
     gl.DeleteFramebuffers(1, &t.fbo);
     gl.DeleteRenderbuffers(1, &t.depth);
@@ -463,7 +488,9 @@ void GLDevice::BindTarget() {
     target_ = 0;
     RefreshBackBufferSize();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, backW_, backH_);
+    // Desktop full screen fits the picture at 4:3; the clear still covers the bars.
+    const PictureRect r = PictureArea(backW_, backH_);
+    gl.Viewport(r.x, backH_ - r.y - r.h, r.w, r.h);
     gl.Uniform4f(mapLoc_, 2.0f / 1024.0f, -2.0f / 768.0f, -1.0f, 1.0f);
   } else {
     gl.BindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
@@ -479,8 +506,36 @@ void GLDevice::SetRenderTarget(TextureId target) {
   BindTarget();
 }
 
+// Without the device's context current every GL call does nothing and glGetError says nothing:
+// the picture would stay black in silence. Said once, then the main window's context is made
+// current again where it still exists.
+bool GLDevice::CheckContext() {
+  if (SDL_GL_GetCurrentContext() == context_) {
+    contextLost_ = false;
+    return true;
+  }
+  if (!contextLost_) {
+    Report(SDL_GL_GetCurrentContext()
+               ? "Grafik: zu Beginn des Bildes ist ein fremder OpenGL-Kontext aktiv; der des Spiels wird "
+                 "wieder aktiviert."
+               : "Grafik: zu Beginn des Bildes ist kein OpenGL-Kontext aktiv; der des Spiels wird wieder "
+                 "aktiviert.");
+    contextLost_ = true;
+  }
+  return MakeGLContextCurrent() && SDL_GL_GetCurrentContext() == context_;
+}
+
+void GLDevice::ReleaseFences() {
+  for (GLsync& f : fences_) {
+    if (f) gl.DeleteSync(f);
+    f = nullptr;
+  }
+  fenceSlot_ = 0;
+}
+
 void GLDevice::BeginScene() {
   if (!ready_) return;
+  if (!CheckContext()) return;
   // The window may have changed size (full screen switch): the viewport follows the drawable.
   if (target_ == 0) BindTarget();
 }
@@ -556,6 +611,19 @@ void GLDevice::Present() {
   if (!ready_) return;
   Flush();
   SwapMainWindow();
+  if (SDL_GL_GetCurrentContext() != context_) return;
+  GLsync& oldest = fences_[fenceSlot_];
+  if (oldest) {
+    // Bounded: a driver that never signals must not hang the game; a second is far beyond any
+    // frame.
+    for (int i = 0; i < 10; ++i) {
+      const GLenum r = gl.ClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 100000000);
+      if (r != GL_TIMEOUT_EXPIRED) break;
+    }
+    gl.DeleteSync(oldest);
+  }
+  oldest = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  fenceSlot_ = (fenceSlot_ + 1) % kFramesInFlight;
 }
 
 bool GLDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint32_t>& out) {

@@ -2,6 +2,7 @@
 // textures, ship types, effect lists, audio, flares, menu - in this order; any failure stops it.
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "audio/audio.h"
@@ -52,11 +53,20 @@ void ShowMessage(const std::string& text) {
   else plat::ShowMessage("Skorvane:Kalvendrith", text);
 }
 
+// The display step's end when no display could be made: the application terminates and the
+// shutdown runs.
+void StopAtDisplay(const std::string& reason) {
+  LogWrite("Skorvane wird beendet...");
+  startupEnd = StartupEnd::Terminated;
+  startupError = reason;
+}
+
 void Steps() {
   // 1-3
   TimerInit();
   plat::ShowMainWindow(false);
   plat::ShowSplash(true);
+  plat::ShowWaitCursor();
   startTick = plat::CurrentClock().TickMs();
   if (!fixedRandomSeed) SeedRandom(static_cast<uint32_t>(plat::RealClock().Counter()));
 
@@ -142,10 +152,13 @@ void Steps() {
   plat::CenterMainWindow();
   LogWrite("");
   LogWrite("Initialisiere DirectX...");
+  // Trouble the device meets later (a lost context) goes to the log and to stderr.
+  plat::deviceMessageHook = [](const std::string& line) {
+    LogWrite(line);
+    std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", line.c_str());
+  };
   if (!InitDisplay(gameConfig.windowed, gameConfig.resX, gameConfig.resY, gameConfig.displayFormat)) {
-    LogWrite("Skorvane wird beendet...");
-    startupEnd = StartupEnd::Terminated;
-    startupError = "Die Grafik konnte nicht initialisiert werden (siehe skorvane.log).";
+    StopAtDisplay("Die Grafik konnte nicht initialisiert werden (siehe skorvane.log).");
     return;
   }
 

@@ -1,0 +1,24 @@
+// Pictures for comparing screenshots: PNG files read back as ARGB pixels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool LoadPng(const std::string& path, Picture& out);
+
+// The largest difference of one colour channel over all pixels (255 for pictures of different
+// sizes), and how many pixels differ at all.
+struct PictureDiff {
+  int maxChannel = 0;
+  size_t pixelsDiffering = 0;
+};
+PictureDiff Compare(const Picture& a, const Picture& b);
+
+// Pixels of the rectangle whose red, green or blue exceeds `above`.
+size_t CountLit(const Picture& p, int x0, int y0, int x1, int y1, int above = 16);

@@ -1,0 +1,92 @@
+#include "support/xserver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "support/sim_runner.h"
+
+namespace {
+std::string FindProgram(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+    const std::string path = dir + name;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
+}
+}  // namespace
+
+bool XServer::Start(int width, int height, std::string& why) {
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) {
+    why = "Xvfb is not installed (scripts/deps.sh installs it)";
+    return false;
+  }
+  // -displayfd: the server takes the first free display and writes its number once it listens.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    why = "pipe failed";
+    return false;
+  }
+  fcntl(fds[1], F_SETFD, 0);
+  const bool started = server_.Start(
+      {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+      EnvironmentWith({}, {}));
+  close(fds[1]);
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (started && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) {
+      if (!server_.Running()) break;
+      continue;
+    }
+    char c;
+    if (read(fds[0], &c, 1) != 1) break;
+    if (c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) {
+    why = "Xvfb did not come up: " + server_.StderrText();
+    server_.Stop();
+    return false;
+  }
+  display_ = ":" + number;
+  return true;
+}
+
+std::vector<std::string> XServer::Environment(const std::vector<std::string>& add) const {
+  std::vector<std::string> vars = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"};
+  for (const std::string& a : add) {
+    const std::string name = a.substr(0, a.find('=') + 1);
+    std::erase_if(vars, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+    vars.push_back(a);
+  }
+  return EnvironmentWith({"WAYLAND_DISPLAY", "XAUTHORITY"}, vars);
+}
+
+bool XServer::CaptureScreen(Picture& out, std::string& why) const {
+  const std::string import = FindProgram("import");
+  if (import.empty()) {
+    why = "ImageMagick's import is not installed (scripts/deps.sh installs it)";
+    return false;
+  }
+  const std::string path = MakeTempFolder("capture") + "screen.png";
+  ChildProcess capture;
+  if (!capture.Start({import, "-display", display_, "-window", "root", "png:" + path}, Environment()) ||
+      !capture.Wait(60) || capture.ExitCode() != 0) {
+    why = "import failed: " + capture.StderrText();
+    return false;
+  }
+  if (!LoadPng(path, out)) {
+    why = "cannot read the capture " + path;
+    return false;
+  }
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+  return true;
+}

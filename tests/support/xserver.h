@@ -1,0 +1,24 @@
+// An X server of the test's own (Xvfb) on a display number the server picks free, for tests of
+// the game on SDL's x11 driver; stopped when the object goes. Screens are captured with
+// ImageMagick's import.
+#pragma once
+#include <string>
+
+#include "support/picture.h"
+#include "support/process.h"
+
+class XServer {
+ public:
+  // False with the reason when Xvfb is missing or does not come up.
+  bool Start(int width, int height, std::string& why);
+  // ":N"
+  const std::string& Display() const { return display_; }
+  // The environment for a child on this display through SDL's x11 driver.
+  // `add` ("NAME=value") replaces what it names.
+  std::vector<std::string> Environment(const std::vector<std::string>& add = {}) const;
+  bool CaptureScreen(Picture& out, std::string& why) const;
+
+ private:
+  ChildProcess server_;
+  std::string display_;
+};
