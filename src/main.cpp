@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 
 int main(int, char**) {
+  requireVisibleDisplay = true;
   std::string error;
   if (!plat::AppInit(error) || !plat::CreateMainWindow("Skorvane:Kalvendrith", 640, 480, true, error)) {
     std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", error.c_str());

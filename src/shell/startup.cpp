@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "audio/audio.h"
@@ -41,16 +42,32 @@ std::string startupError;
 std::function<void(const std::string&, const std::string&)> showMessageHook;
 std::string programFolderOverride;
 bool headlessStartup = false;
+bool requireVisibleDisplay = false;
 bool fixedRandomSeed = false;
 
 namespace {
 uint32_t startTick = 0;
+// The start-up found no screen: nothing ran, so nothing is written back either (not even the
+// run marker, which says the game once ended normally).
+bool leaveFilesAlone = false;
 
 void LogTime() { LogWrite("Zeit: " + std::to_string(plat::CurrentClock().TickMs() - startTick)); }
 
 void ShowMessage(const std::string& text) {
   if (showMessageHook) showMessageHook("Skorvane:Kalvendrith", text);
   else plat::ShowMessage("Skorvane:Kalvendrith", text);
+}
+
+std::string EnvText(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::string(name) + "=" + value : std::string(name) + " nicht gesetzt";
+}
+
+// Why no window can show: in the words a player at a remote shell needs.
+std::string NoDesktopText() {
+  return W1252("Keine Anzeige gefunden (" + EnvText("DISPLAY") + ", " + EnvText("WAYLAND_DISPLAY") +
+               "): Skorvane:Kalvendrith braucht eine Desktop-Sitzung mit X11 oder Wayland und läuft "
+               "nicht unsichtbar weiter.");
 }
 
 // The display step's end when no display could be made: the application terminates and the
@@ -152,6 +169,14 @@ void Steps() {
   plat::CenterMainWindow();
   LogWrite("");
   LogWrite("Initialisiere DirectX...");
+  if (requireVisibleDisplay && !headlessStartup && plat::UnseenDisplayByFallback()) {
+    const std::string text = NoDesktopText();
+    LogWrite(text);
+    std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", Utf8From1252(text).c_str());
+    leaveFilesAlone = true;
+    StopAtDisplay(text);
+    return;
+  }
   // Trouble the device meets later (a lost context) goes to the log and to stderr.
   plat::deviceMessageHook = [](const std::string& line) {
     LogWrite(line);
@@ -212,6 +237,7 @@ const std::string& PackPassword() {
 void RunStartup() {
   startupEnd = StartupEnd::Running;
   startupSucceeded = false;
+  leaveFilesAlone = false;
   try {
     Steps();
   } catch (const IoError& e) {
@@ -232,8 +258,8 @@ bool DeleteFolder(const std::string& path) {
 
 void Shutdown() {
   startupSucceeded = false;
-  WriteConfig(programFolder, skipSave);
-  if (!skipSave) {
+  if (!leaveFilesAlone) WriteConfig(programFolder, skipSave);
+  if (!skipSave && !leaveFilesAlone) {
     try {
       WriteSaveFiles(programFolder);
     } catch (const IoError& e) {

@@ -19,6 +19,9 @@ extern std::function<void(const std::string& title, const std::string& text)> sh
 extern std::string programFolderOverride;
 // Set by the harness: no window at all (recording device).
 extern bool headlessStartup;
+// Set by the game: a display nobody can see that SDL fell back to stops the start-up at the
+// display step (the harness runs unseen on purpose).
+extern bool requireVisibleDisplay;
 // Set by the harness after seeding the generator itself.
 extern bool fixedRandomSeed;
 
