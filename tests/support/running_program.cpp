@@ -35,8 +35,9 @@ RunningProgram::~RunningProgram() {
 }
 
 bool RunningProgram::WaitForText(const std::string& file, const std::string& text) {
-  // A guard against a hung program, not a measure: start-ups take a few seconds.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  // A guard against a hung program, not a measure: start-ups take a few seconds, but extracting
+  // a pack under the sanitizers on a busy machine has taken over a minute.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
     if (ReadFile(file).find(text) != std::string::npos) return true;
     int status = 0;
