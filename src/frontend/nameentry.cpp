@@ -7,8 +7,8 @@
 #include "gameplay/players.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
-#include "shell/savefiles.h"
 #include "world/frontend.h"
+#include "world/scores.h"
 
 namespace {
 constexpr int32_t kFontTexture = 8;

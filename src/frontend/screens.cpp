@@ -16,9 +16,8 @@
 #include "graphics/textures.h"
 #include "input/input.h"
 #include "platform/clock.h"
-#include "shell/frameloop.h"
-#include "shell/savefiles.h"
 #include "world/frontend.h"
+#include "world/scores.h"
 
 namespace {
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
