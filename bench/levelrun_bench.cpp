@@ -3,14 +3,15 @@
 // off the screen costs: its boss test and its on-screen test.
 #include <benchmark/benchmark.h>
 
+#include "base/config.h"
+#include "base/numeric.h"
 #include "effects/particles.h"
+#include "gameplay/game.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-#include "base/config.h"
 #include "shell/frameloop.h"
-#include "base/numeric.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ void SetUpLevel(int onScreen) {
 void BM_RunLevel(benchmark::State& state) {
   const int onScreen = static_cast<int>(state.range(0));
   SetUpLevel(onScreen);
-  RunLevel();  // first frame: the lists reach their size
+  RunLevel({FinishLevel, GameOver});  // first frame: the lists reach their size
   device.ResetStats();
   for (auto _ : state) {
-    RunLevel();
+    RunLevel({FinishLevel, GameOver});
     benchmark::DoNotOptimize(level.visibleEnemies.data());
   }
   if (static_cast<int>(level.visibleEnemies.size()) != onScreen)

@@ -1,7 +1,6 @@
 // Reading and writing config.ini.
 #include "base/config.h"
 
-#include "gameplay/players.h"
 #include "base/ini.h"
 #include "base/paths.h"
 
@@ -13,44 +12,7 @@ const char* const kConfigMissingText =
     "Bitte verwenden Sie vor dem ersten Start des Spiels das Programm config.exe um die "
     "Grafikoptionen einzustellen.";
 
-namespace {
-struct BindingKey {
-  const char* name;
-  int32_t tplayer::* code;
-  int32_t tplayer::* device;
-};
-// File order of the seven bindings.
-const BindingKey kBindings[7] = {
-    {"up", &tplayer::upK, &tplayer::upD},          {"down", &tplayer::downK, &tplayer::downD},
-    {"left", &tplayer::leftK, &tplayer::leftD},    {"right", &tplayer::rightK, &tplayer::rightD},
-    {"shoot1", &tplayer::shoot1K, &tplayer::shoot1D}, {"shoot2", &tplayer::shoot2K, &tplayer::shoot2D},
-    {"change", &tplayer::changeK, &tplayer::changeD},
-};
-
-uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
-  return 0xFF000000u | (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
-         static_cast<uint32_t>(b & 0xFF);
-}
-
-void ReadPlayer(const IniFile& ini, int p) {
-  tplayer& pl = playerStates[p];
-  std::string n = std::to_string(p);
-  int32_t b = ini.ReadInteger("players", n + "B", p == 0 ? 0 : 255);
-  int32_t g = ini.ReadInteger("players", n + "G", 0);
-  int32_t r = ini.ReadInteger("players", n + "R", p == 0 ? 255 : 0);
-  pl.colour = Rgb(r, g, b);
-  pl.diff = ini.ReadFloat("players", n + "diff", 1.0);
-  for (const BindingKey& k : kBindings) {
-    pl.*(k.code) = ini.ReadInteger("players", n + k.name + "K", 0);
-    pl.*(k.device) = ini.ReadInteger("players", n + k.name + "D", 0);
-  }
-  int32_t ship = ini.ReadInteger("players", n + "shipindex", 0);
-  // Only two ship types exist; anything else would index past the table.
-  pl.shipindex = ship < 0 ? 0 : (ship > 1 ? 1 : ship);
-}
-}  // namespace
-
-bool ReadConfig(const std::string& folder) {
+bool ReadConfig(const std::string& folder, const tconfigpart& players) {
   IniFile ini;
   ini.Load(folder + "config.ini");
   tgameconfig c;
@@ -71,7 +33,6 @@ bool ReadConfig(const std::string& folder) {
   c.sound = ini.ReadByte("Options", "sound", 0);
   runMarker = ini.ReadByte("Gen", "Run", 0);
   configMarker = ini.ReadByte("Gen", "Config", 0);
-  int32_t playercnt = ini.ReadInteger("Options", "playercnt", 0);
 
   // Unsupported values fall back to the defaults rather than reaching the display or loader.
   if (c.windowed > 1) c.windowed = 0;
@@ -87,15 +48,11 @@ bool ReadConfig(const std::string& folder) {
   }
   c.textureScale = 1.0 / static_cast<double>(texRes);
   gameConfig = c;
-  lastPlayer = playercnt == 1 ? 1 : 0;
-
-  if (configMarker == 0) return false;
-  ReadPlayer(ini, 0);
-  ReadPlayer(ini, 1);
-  return true;
+  players.read(ini);
+  return configMarker != 0;
 }
 
-void WriteConfig(const std::string& folder, bool skipSave) {
+void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& players) {
   IniFile ini;
   std::string path = folder + "Config.ini";
   ini.Load(path);
@@ -113,20 +70,7 @@ void WriteConfig(const std::string& folder, bool skipSave) {
     ini.WriteInteger("Options", "partdens", c.PartDens);
     ini.WriteInteger("Options", "music", c.music);
     ini.WriteInteger("Options", "sound", c.sound);
-    ini.WriteInteger("Options", "playercnt", lastPlayer);
-    for (int p = 0; p < 2; ++p) {
-      const tplayer& pl = playerStates[p];
-      std::string n = std::to_string(p);
-      ini.WriteInteger("Players", n + "R", static_cast<int32_t>((pl.colour >> 16) & 0xFF));
-      ini.WriteInteger("Players", n + "G", static_cast<int32_t>((pl.colour >> 8) & 0xFF));
-      ini.WriteInteger("Players", n + "B", static_cast<int32_t>(pl.colour & 0xFF));
-      ini.WriteFloat("Players", n + "Diff", pl.diff);
-      for (const BindingKey& k : kBindings) {
-        ini.WriteInteger("players", n + k.name + "K", pl.*(k.code));
-        ini.WriteInteger("players", n + k.name + "D", pl.*(k.device));
-      }
-      ini.WriteInteger("players", n + "shipindex", pl.shipindex);
-    }
+    players.write(ini);
   }
   ini.Save(path);
 }

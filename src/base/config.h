@@ -29,10 +29,19 @@ extern uint8_t runMarker;
 // Gen / Config as read at start-up.
 extern uint8_t configMarker;
 
-// Reads config.ini from folder (the user folder) into gameConfig, the markers, lastPlayer and the
-// players' settings. Returns configMarker != 0; with 0 the player keys are not read.
-bool ReadConfig(const std::string& folder);
-// The shutdown's writes: the markers always, the rest unless skipSave.
-void WriteConfig(const std::string& folder, bool skipSave);
+class IniFile;
+
+// The part of config.ini that belongs to a unit above this one (the players' settings). It is
+// read and written in the same pass as the rest of the file, after the options.
+struct tconfigpart {
+  void (*read)(const IniFile& ini);
+  void (*write)(IniFile& ini);
+};
+
+// Reads config.ini from folder (the user folder) into gameConfig and the markers, then hands the
+// file to players.read. Returns configMarker != 0.
+bool ReadConfig(const std::string& folder, const tconfigpart& players);
+// The shutdown's writes: the markers always, the rest (players.write included) unless skipSave.
+void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& players);
 
 extern const char* const kConfigMissingText;

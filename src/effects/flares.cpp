@@ -6,10 +6,10 @@
 
 #include "base/config.h"
 #include "base/numeric.h"
-#include "gameplay/levelrun.h"
-#include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
+#include "world/level.h"
+#include "world/players.h"
 
 std::vector<tlight> lightList;
 tflareelement flareElements[8];

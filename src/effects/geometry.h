@@ -2,10 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// A hit rectangle relative to the reference point of its owner (top-left of the sprite box).
-struct tcolrect {
-  int32_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
-};
+#include "world/colrect.h"
 
 // sin(i / 3 degrees) for i = 0..1079; the lookups read whole degrees only.
 extern double SineTable[1080];

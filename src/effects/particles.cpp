@@ -6,10 +6,10 @@
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/geometry.h"
-#include "gameplay/levelrun.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "platform/app.h"
+#include "world/level.h"
 
 teffectlists effectLists;
 

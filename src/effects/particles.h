@@ -7,7 +7,6 @@
 
 #include "effects/shockwaves.h"
 #include "effects/shots.h"
-#include "gameplay/bonus.h"
 
 // Fixed textures the effects, shots and ships draw with (entry FixedTexture(k)).
 namespace fixedtex {
@@ -99,6 +98,14 @@ struct tparticle {
   uint32_t colour = 0;
   double width = 0;
   double height = 0;
+};
+
+// A bonus item; gameplay spawns and collects them.
+struct tbonus {
+  int32_t x = 0;  // screen x of the centre
+  int32_t y = 0;  // level-relative
+  double frame = 0;
+  int32_t kind = 0;  // 0 weapon, 1 health, 2 rocket
 };
 
 struct tdecal {

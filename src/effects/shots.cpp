@@ -12,11 +12,11 @@
 #include "effects/flares.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
-#include "gameplay/levelrun.h"
-#include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "platform/clock.h"
+#include "world/level.h"
+#include "world/players.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/flares.h"
-#include "gameplay/levelrun.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
+#include "world/level.h"
 
 namespace {
 

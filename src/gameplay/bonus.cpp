@@ -6,10 +6,10 @@
 #include "base/timer.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
-#include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
+#include "world/level.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "base/ini.h"
-#include "gameplay/levelrun.h"
 #include "graphics/display.h"
+#include "world/level.h"
 
 namespace {
 

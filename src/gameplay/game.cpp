@@ -27,7 +27,7 @@ void GameTick() {
   // While the front end owns the frame the level stands still.
   if (menuActive) return;
   ClearLights();
-  RunLevel();
+  RunLevel({FinishLevel, GameOver});
 }
 
 void StartLevel() {

@@ -5,12 +5,11 @@
 
 #include "base/numeric.h"
 #include "base/timer.h"
-#include "gameplay/game.h"
-#include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
+#include "world/level.h"
 
 std::vector<std::string> messageQueue;
 std::vector<std::string> messageLines;
@@ -156,8 +155,8 @@ void DrawHud() {
   if (lastPlayer == 1) DrawPanel(1);
 }
 
-void CheckLevelEnd() {
-  if (level.levelPos <= level.levelLength || level.bossAlive) return;
+bool CheckLevelEnd() {
+  if (level.levelPos <= level.levelLength || level.bossAlive) return false;
   if (!outcomeDone) {
     outcomeDone = true;
     if (level.hasBoss) {
@@ -169,12 +168,12 @@ void CheckLevelEnd() {
     }
   }
   // The fly-off waits while messages are on screen.
-  if (!messageLines.empty()) return;
+  if (!messageLines.empty()) return false;
   bool onTheWay = false;
   for (int32_t k = 0; k <= lastPlayer; ++k) {
     tplayer& p = playerStates[k];
     p.posY -= ShipSpeed * FrameTime * 6;
     if (p.posY > -61) onTheWay = true;
   }
-  if (!onTheWay) FinishLevel();
+  return !onTheWay;
 }

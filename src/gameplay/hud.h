@@ -20,5 +20,6 @@ void AddMessage(const std::string& text);
 // Types, draws and ages the message lines.
 void DrawMessages();
 void DrawHud();
-// After the enemy pass: outcome once past the level's length, then the fly-off and FinishLevel.
-void CheckLevelEnd();
+// After the enemy pass: the outcome once past the level's length, then the fly-off. True in the
+// frame in which the last ship has left the screen (the level run then finishes the level).
+bool CheckLevelEnd();

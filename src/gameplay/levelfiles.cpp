@@ -12,13 +12,14 @@
 #include "base/text.h"
 #include "base/timer.h"
 #include "effects/particles.h"
+#include "gameplay/enemytypes.h"
 #include "gameplay/hud.h"
-#include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "world/frontend.h"
+#include "world/level.h"
 #include "world/scores.h"
 
 std::vector<std::string> levelFiles;

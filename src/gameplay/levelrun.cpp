@@ -18,14 +18,12 @@
 #include "effects/stars.h"
 #include "gameplay/background.h"
 #include "gameplay/bonus.h"
-#include "gameplay/game.h"
+#include "gameplay/enemytypes.h"
 #include "gameplay/hud.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
-
-tlevel level;
 
 namespace {
 
@@ -308,9 +306,9 @@ void DrawOverlays() {
 
 }  // namespace
 
-void RunLevel() {
+void RunLevel(const tlevelends& ends) {
   const double t = FrameTime;
-  // CheckLevelEnd and the game over may load a level on the way; the rest of this frame then
+  // The level's end and the game over may load a level on the way; the rest of this frame then
   // belongs to the replaced level and is skipped (the new one starts at its load position).
   const int64_t loads = levelLoadCount;
 
@@ -330,9 +328,9 @@ void RunLevel() {
   level.bossVisible = false;
   EnemyPass(t);
 
-  CheckLevelEnd();
+  if (CheckLevelEnd()) ends.finished();
   if (levelLoadCount != loads) return;
-  if (!UpdatePlayers()) GameOver();
+  if (!UpdatePlayers()) ends.shipLost();
   if (levelLoadCount != loads) return;
 
   DrawOverlays();
@@ -347,16 +345,4 @@ void RunLevel() {
   DrawHud();
 
   level.levelPos += t * level.scrollSpeed;
-}
-
-bool PointInEnemy(int32_t px, int32_t py, int32_t enemyIndex) {
-  if (enemyIndex < 0 || enemyIndex >= static_cast<int32_t>(level.visibleEnemies.size())) return false;
-  const tenemy& E = VisibleEnemy(enemyIndex);
-  const tenemytype& T = TypeOf(E);
-  int64_t left = static_cast<int64_t>(RoundHalfEven(E.x)) - RoundHalfEven(T.width / 2.0);
-  int64_t top = RoundHalfEven(768 - E.y + level.levelPos - T.height / 2.0);
-  for (const tcolrect& R : T.colRects) {
-    if (left + R.X1 < px && px < left + R.X2 && top + R.Y1 < py && py < top + R.Y2) return true;
-  }
-  return false;
 }

@@ -12,15 +12,12 @@
 #include "effects/geometry.h"
 #include "effects/particles.h"
 #include "effects/shots.h"
-#include "gameplay/levelrun.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "input/input.h"
 #include "platform/clock.h"
+#include "world/level.h"
 
-tplayership shipTypes[2];
-tplayer playerStates[2];
-int32_t lastPlayer = 0;
 tinputquery playerInput = InputDown;
 
 void InitPlayers() {
@@ -45,14 +42,6 @@ void InitPlayers() {
     p.changeCooldown = 0;
     p.ship = &shipTypes[0];
   }
-}
-
-tplayership& ShipOf(int32_t k) {
-  tplayer& p = playerStates[k];
-  // The setup screen or a hand-edited config may hold anything; only two types exist.
-  int32_t index = p.shipindex < 0 ? 0 : (p.shipindex > 1 ? 1 : p.shipindex);
-  p.ship = &shipTypes[index];
-  return shipTypes[index];
 }
 
 bool ParseLightFile(const std::vector<uint8_t>& bytes, const std::string& fileName, tplayership& ship,
@@ -342,16 +331,6 @@ bool UpdatePlayers() {
     if ((!upOrDown || p.health <= 0) && tickFlag) SpawnExhaust(k, 1.0);
   }
   return result;
-}
-
-bool PointInShip(int32_t px, int32_t py, int32_t k) {
-  const tplayer& p = playerStates[k];
-  const tplayership& s = ShipOf(k);
-  const int32_t bx = RoundHalfEven(p.posX);
-  const int32_t by = RoundHalfEven(p.posY);
-  for (const tcolrect& r : s.colRects)
-    if (bx + r.X1 < px && px < bx + r.X2 && by + r.Y1 < py && py < by + r.Y2) return true;
-  return false;
 }
 
 bool ShipTouchesEnemy(int32_t k, int32_t e) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 
-#include "base/text.h"
+#include "platform/codepage.h"
 
 namespace plat {
 

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "base/config.h"
+#include "base/errors.h"
+#include "base/log.h"
+#include "base/numeric.h"
+#include "base/paths.h"
+#include "base/text.h"
 #include "effects/flares.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
@@ -22,14 +28,9 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/pack.h"
-#include "base/config.h"
-#include "base/errors.h"
 #include "shell/frameloop.h"
-#include "base/log.h"
-#include "base/numeric.h"
-#include "base/paths.h"
 #include "shell/savefiles.h"
-#include "base/text.h"
+#include "world/playersettings.h"
 
 #ifndef SKORVANE_PACK_PASSWORD
 #define SKORVANE_PACK_PASSWORD "Sk0rv4ne"
@@ -133,7 +134,7 @@ void Steps() {
   }
 
   // 9
-  if (!ReadConfig(userFolder)) {
+  if (!ReadConfig(userFolder, playerSettings)) {
     skipSave = true;
     startupEnd = StartupEnd::ConfigMissing;
     startupError = kConfigMissingText;
@@ -269,7 +270,7 @@ bool DeleteFolder(const std::string& path) {
 
 void Shutdown() {
   startupSucceeded = false;
-  if (!leaveFilesAlone && !userFolder.empty()) WriteConfig(userFolder, skipSave);
+  if (!leaveFilesAlone && !userFolder.empty()) WriteConfig(userFolder, skipSave, playerSettings);
   if (!skipSave && !leaveFilesAlone && !userFolder.empty()) {
     try {
       WriteSaveFiles(userFolder);

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/players.h"
 #include "base/ini.h"
+#include "gameplay/players.h"
 #include "support/sim_runner.h"
+#include "world/playersettings.h"
 
 namespace {
 void Reset() {
@@ -18,7 +19,7 @@ TEST(Config, OnlyTheMarkerGivesTheDefaults) {
   Reset();
   std::string dir = MakeTempFolder("cfg");
   WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n");
-  ASSERT_TRUE(ReadConfig(dir));
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
   EXPECT_EQ(gameConfig.windowed, 0);
   EXPECT_EQ(gameConfig.resX, 640);
   EXPECT_EQ(gameConfig.resY, 480);
@@ -49,7 +50,7 @@ TEST(Config, GraphicsValuesTable) {
     Reset();
     std::string dir = MakeTempFolder("cfg");
     WriteFile(dir + "config.ini", std::string("[Gen]\r\nConfig=1\r\n[Graphics]\r\n") + c.keys + "\r\n");
-    ReadConfig(dir);
+    ReadConfig(dir, playerSettings);
     EXPECT_EQ(gameConfig.windowed, c.windowed) << c.keys;
     EXPECT_EQ(gameConfig.displayFormat, c.displayFormat) << c.keys;
     EXPECT_EQ(gameConfig.textureFormat, c.textureFormat) << c.keys;
@@ -61,11 +62,11 @@ TEST(Config, MissingMarkerStopsBeforeThePlayers) {
   Reset();
   std::string dir = MakeTempFolder("cfg");
   WriteFile(dir + "config.ini", "[Options]\r\nplayercnt=1\r\n[players]\r\n0R=1\r\n0upK=200\r\n");
-  EXPECT_FALSE(ReadConfig(dir));
+  EXPECT_FALSE(ReadConfig(dir, playerSettings));
   EXPECT_EQ(configMarker, 0);
   EXPECT_EQ(playerStates[0].upK, 0);
   // The shutdown after such a start writes only the marker.
-  WriteConfig(dir, true);
+  WriteConfig(dir, true, playerSettings);
   IniFile ini;
   ini.Load(dir + "config.ini");
   EXPECT_EQ(ini.ReadInteger("Gen", "Config", 0), 1);
@@ -80,13 +81,13 @@ TEST(Config, WriteBackRoundTripKeepsForeignLines) {
             "; tool settings\r\n[Graphics]\r\nresX=800\r\nresY=600\r\nwindowed=1\r\n[Gen]\r\nConfig=1\r\n"
             "[Options]\r\nnoanim=1\r\nPartDens=3\r\nsparks=1\r\nfuture=yes\r\n[Players]\r\n0diff=2\r\n"
             "1shipindex=1\r\n0shoot1K=57\r\n1leftD=2\r\n");
-  ASSERT_TRUE(ReadConfig(dir));
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
   EXPECT_EQ(playerStates[0].shoot1K, 57);
   EXPECT_EQ(playerStates[1].leftD, 2);
   EXPECT_EQ(playerStates[1].shipindex, 1);
   playerStates[0].diff = 1.5;
   gameConfig.music = 1;
-  WriteConfig(dir, false);
+  WriteConfig(dir, false, playerSettings);
 
   std::string text = ReadFile(dir + "Config.INI");
   EXPECT_NE(text.find("; tool settings"), std::string::npos);
@@ -96,7 +97,7 @@ TEST(Config, WriteBackRoundTripKeepsForeignLines) {
   EXPECT_NE(text.find("0diff=1.5"), std::string::npos) << "an existing key is updated in place" << text;
 
   Reset();
-  ASSERT_TRUE(ReadConfig(dir));
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
   EXPECT_EQ(runMarker, 1) << "Run=1 in section gen is read back as Gen / Run";
   EXPECT_DOUBLE_EQ(playerStates[0].diff, 1.5);
   EXPECT_EQ(gameConfig.music, 1);
@@ -112,7 +113,7 @@ TEST(Config, ShipIndexOutsideTheTwoTypesIsClamped) {
   Reset();
   std::string dir = MakeTempFolder("cfg");
   WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n[players]\r\n0shipindex=5\r\n1shipindex=-3\r\n");
-  ReadConfig(dir);
+  ReadConfig(dir, playerSettings);
   EXPECT_EQ(playerStates[0].shipindex, 1);
   EXPECT_EQ(playerStates[1].shipindex, 0);
 }

@@ -1,8 +1,9 @@
 #include "effects/particles.h"
 
+#include "base/config.h"
+#include "gameplay/bonus.h"
 #include "gameplay/levelrun.h"
 #include "graphics/textures.h"
-#include "base/config.h"
 #include "shell/frameloop.h"
 #include "support/effect_world.h"
 

@@ -15,6 +15,7 @@
 #include "base/errors.h"
 #include "gameplay/players.h"
 #include "support/sim_runner.h"
+#include "world/playersettings.h"
 
 TEST(SaveFiles, ScrambleEdgeCases) {
   const std::string key = "ABCDEFGHIJKL";
@@ -100,7 +101,7 @@ void FillRound(int32_t r) {
 
 void SaveRound(const std::string& dir, int32_t r) {
   FillRound(r);
-  WriteConfig(dir, false);
+  WriteConfig(dir, false, playerSettings);
   WriteSaveFiles(dir);
 }
 
@@ -177,7 +178,7 @@ TEST(SaveFiles, AKillAtAnyMomentLeavesTheOldOrTheNewFilesNeverATornOne) {
     EXPECT_GE(scoresRound, seenScores) << "an older table came back";
     configMarker = 0;
     for (tplayer& p : playerStates) p = tplayer{};
-    ASSERT_TRUE(ReadConfig(dir)) << "config.ini lost its marker in round " << k;
+    ASSERT_TRUE(ReadConfig(dir, playerSettings)) << "config.ini lost its marker in round " << k;
     int32_t configRound = ConfigRound();
     EXPECT_GE(configRound, seenConfig) << "an older configuration came back";
     if (HasFailure()) break;
