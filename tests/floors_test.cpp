@@ -1,0 +1,74 @@
+// The include lines of src/ keep to the floors of the README's table.
+#include "support/floors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/sim_runner.h"
+
+namespace {
+const std::string kSource = SKORVANE_SOURCE_DIR;
+
+std::string Report(const std::vector<tfloorbreach>& breaches) {
+  std::string out;
+  for (const tfloorbreach& b : breaches) out += b.text + "\n";
+  return out;
+}
+}  // namespace
+
+TEST(Floors, TableListsEveryFolderOfSrcTopToBottom) {
+  const tfloors floors = ReadFloors(kSource + "/README.md");
+  ASSERT_FALSE(floors.empty()) << "README.md has no floors: line";
+  EXPECT_EQ(floors.at("sim"), 0);
+  EXPECT_LT(floors.at("shell"), floors.at("frontend"));
+  EXPECT_LT(floors.at("effects"), floors.at("world"));
+  EXPECT_EQ(floors.at("graphics"), floors.at("audio"));
+  EXPECT_EQ(floors.at("audio"), floors.at("input"));
+  EXPECT_LT(floors.at("base"), floors.at("platform"));
+  for (const auto& entry : std::filesystem::directory_iterator(kSource + "/src")) {
+    if (entry.is_directory()) {
+      EXPECT_TRUE(floors.count(entry.path().filename().string())) << entry.path() << " is on no floor";
+    }
+  }
+}
+
+TEST(Floors, NoIncludeOfSrcRunsUpAFloor) {
+  const tfloors floors = ReadFloors(kSource + "/README.md");
+  ASSERT_FALSE(floors.empty());
+  const std::vector<tfloorbreach> breaches = FindFloorBreaches(kSource + "/src", floors);
+  EXPECT_TRUE(breaches.empty()) << Report(breaches);
+}
+
+// The check itself, on a small tree with the README's own table.
+TEST(Floors, FixtureWithAnUpwardIncludeIsNamedByItsPair) {
+  const tfloors floors = ReadFloors(kSource + "/README.md");
+  const std::string dir = MakeTempFolder("floors");
+  WriteFile(dir + "main.cpp", "#include \"sim/harness.h\"\n");
+  WriteFile(dir + "gameplay/levelrun.h", "#pragma once\n#include \"world/level.h\"\n");
+  WriteFile(dir + "gameplay/hud.cpp",
+            "#include \"gameplay/levelrun.h\"\n#include <vector>\n#include \"stb_image.h\"\n");
+  WriteFile(dir + "world/level.h", "#pragma once\n#include \"base/numeric.h\"\n");
+  WriteFile(dir + "graphics/display.cpp", "#include \"audio/audio.h\"\n#include \"input/input.h\"\n");
+  EXPECT_TRUE(FindFloorBreaches(dir, floors).empty()) << Report(FindFloorBreaches(dir, floors));
+
+  // The fault: an effect reaching up into the level run for the enemies.
+  WriteFile(dir + "effects/shots.cpp",
+            "#include \"effects/shots.h\"\n\n  #  include \"gameplay/levelrun.h\"\n");
+  std::vector<tfloorbreach> breaches = FindFloorBreaches(dir, floors);
+  ASSERT_EQ(breaches.size(), 1u) << Report(breaches);
+  EXPECT_EQ(breaches[0].file, "effects/shots.cpp");
+  EXPECT_EQ(breaches[0].line, 3);
+  EXPECT_EQ(breaches[0].included, "gameplay/levelrun.h");
+  EXPECT_NE(breaches[0].text.find("effects/"), std::string::npos);
+  EXPECT_NE(breaches[0].text.find("gameplay/"), std::string::npos);
+
+  // A folder the table does not know is a finding too, not a free pass.
+  WriteFile(dir + "misc/helpers.h", "#include \"sim/harness.h\"\n");
+  breaches = FindFloorBreaches(dir, floors);
+  ASSERT_EQ(breaches.size(), 2u) << Report(breaches);
+  EXPECT_EQ(breaches[0].file, "effects/shots.cpp");
+  EXPECT_EQ(breaches[1].file, "misc/helpers.h");
+  EXPECT_TRUE(breaches[1].included.empty());
+  std::filesystem::remove_all(dir);
+}
