@@ -215,4 +215,33 @@ TEST(NameEntryInGame, GameOverAsksPlayerOneForANameThatTheScoresFileKeeps) {
   EXPECT_EQ(file[9].score, 8);
 }
 
+TEST(NameEntryInGame, EndOfTheGameAsksForTheNameThenShowsTheEndTextAndTheCredits) {
+  LevelFixture fx("endsim");
+  // Nothing to destroy and no kill limit: the level is won when it has scrolled past its end.
+  fx.LevelFile("won.lvl",
+               "[General]\r\nSpeed=20\r\nLength=200\r\nkilllimit=0\r\n[Bg]\r\n0IMG=0\r\n0Speed=2\r\n");
+  fx.Catalogue({"won.lvl"});
+  WriteFile(fx.dir() + "scores.ini", LowScoresFile());
+  WriteFile(fx.dir() + "keys.txt", "400 char 120\n400 char 13\n402 char 32\n403 char 32\n");
+  auto s = fx.Run(0, {399, 400, 401, 402, 403}, {"--script", fx.dir() + "keys.txt"});
+  ASSERT_EQ(s.size(), 5u);
+  // The name entry over the menu background, the end text waiting behind it.
+  EXPECT_TRUE(s[399]["endTextActive"].b);
+  EXPECT_TRUE(s[399]["nameEntryActive"].b);
+  EXPECT_TRUE(s[399]["briefingActive"].b);
+  EXPECT_EQ(s[399]["nameEntryPlayer"].i(), 0);
+  EXPECT_EQ(s[400]["highscores"][0]["name"].str, "x");
+  // Nobody left: the end text shows.
+  EXPECT_FALSE(s[401]["nameEntryActive"].b);
+  EXPECT_FALSE(s[401]["briefingActive"].b);
+  EXPECT_TRUE(s[401]["endTextActive"].b);
+  EXPECT_GT(s[401]["endFade"].d(), 0);
+  // A key: the credits, which stay; the next key: the menu.
+  EXPECT_FALSE(s[402]["endTextActive"].b);
+  EXPECT_TRUE(s[402]["creditsActive"].b);
+  EXPECT_FALSE(s[403]["creditsActive"].b);
+  EXPECT_TRUE(s[403]["menuActive"].b);
+  EXPECT_EQ(s[403]["levelIndex"].i(), 0);
+}
+
 }  // namespace
