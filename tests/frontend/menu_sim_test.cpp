@@ -157,25 +157,6 @@ std::string LowScoresFile() {
   return b;
 }
 
-// The scores file's records: length byte, scrambled name, score.
-std::vector<thighscore> ReadScores(const std::string& bytes) {
-  std::vector<thighscore> out;
-  size_t p = 0;
-  while (p < bytes.size()) {
-    size_t len = static_cast<uint8_t>(bytes[p++]);
-    if (p + len + 4 > bytes.size()) break;
-    thighscore h;
-    h.name = UnscrambleName(bytes.substr(p, len), ScoreKey());
-    p += len;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[p + i])) << (8 * i);
-    h.score = static_cast<int32_t>(v);
-    p += 4;
-    out.push_back(h);
-  }
-  return out;
-}
-
 TEST(NameEntryInGame, GameOverAsksPlayerOneForANameThatTheScoresFileKeeps) {
   LevelFixture fx("namesim");
   fx.EnemyFile("still.enm", Ini({"[Gen]", "Str=10", "[Move]", "Patt=9"}));
@@ -206,13 +187,15 @@ TEST(NameEntryInGame, GameOverAsksPlayerOneForANameThatTheScoresFileKeeps) {
   EXPECT_FALSE(s[204]["nameEntryActive"].b);
   EXPECT_TRUE(s[204]["briefingActive"].b);
 
-  std::vector<thighscore> file = ReadScores(ReadFile(fx.dir() + "scores.ini"));
-  ASSERT_EQ(file.size(), 10u);
-  EXPECT_EQ(file[0].name, "bc");
-  EXPECT_EQ(file[0].score, 0);
-  EXPECT_EQ(file[1].name, "");
-  EXPECT_EQ(file[1].score, 0);
-  EXPECT_EQ(file[9].score, 8);
+  // The game's own reader gives back what the shutdown wrote.
+  ReadSaveFiles(fx.dir());
+  EXPECT_EQ(highscores[0].name, "bc");
+  EXPECT_EQ(highscores[0].score, 0);
+  EXPECT_EQ(highscores[1].name, "");
+  EXPECT_EQ(highscores[1].score, 0);
+  EXPECT_EQ(highscores[9].score, 8);
+  DefaultHighscores();
+  levelReached = 0;
 }
 
 TEST(NameEntryInGame, EndOfTheGameAsksForTheNameThenShowsTheEndTextAndTheCredits) {
