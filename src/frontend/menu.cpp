@@ -13,6 +13,7 @@
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/nameentry.h"
+#include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
@@ -198,9 +199,18 @@ void RunMenuProper() {
 
   // The open screens in their order. This side makes "Zurueck" visible, so a screen only draws
   // and runs itself.
-  bool* const open[] = {&scoresScreen, &optionsScreen, &controlsScreen, &setupScreen, &levelScreen};
-  for (bool* flag : open) {
-    if (*flag) menuItems[menuitem::back].visible = true;
+  const struct {
+    bool* flag;
+    void (*run)();
+  } screens[] = {{&scoresScreen, RunScoresScreen},
+                 {&optionsScreen, RunOptionsScreen},
+                 {&controlsScreen, RunControlsScreen},
+                 {&setupScreen, RunSetupScreen},
+                 {&levelScreen, RunLevelScreen}};
+  for (const auto& screen : screens) {
+    if (!*screen.flag) continue;
+    menuItems[menuitem::back].visible = true;
+    screen.run();
   }
 
   DrawSprite(FixedTexture(tex::cursor), 0, RoundHalfEven(cursorFrame), mouseX, mouseY, 20, 20, 0, kWhite, 1,
@@ -259,6 +269,8 @@ void BuildMenu() {
     s.y = sliderY[i % 4] + 300 * (i / 4);
     s.maxValue = i % 4 == 3 ? 18 : 255;
   }
+  // Key rows, option boxes and the sliders' values from the players.
+  BuildScreens();
 }
 
 void RunMenu() {

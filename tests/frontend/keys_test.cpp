@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/config.h"
+#include "base/timer.h"
 #include "effects/stars.h"
 #include "frontend/credits.h"
 #include "frontend/menu.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
-#include "shell/frameloop.h"
 #include "shell/savefiles.h"
 #include "world/frontend.h"
 

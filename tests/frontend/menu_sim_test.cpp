@@ -157,25 +157,6 @@ std::string LowScoresFile() {
   return b;
 }
 
-// The scores file's records: length byte, scrambled name, score.
-std::vector<thighscore> ReadScores(const std::string& bytes) {
-  std::vector<thighscore> out;
-  size_t p = 0;
-  while (p < bytes.size()) {
-    size_t len = static_cast<uint8_t>(bytes[p++]);
-    if (p + len + 4 > bytes.size()) break;
-    thighscore h;
-    h.name = UnscrambleName(bytes.substr(p, len), ScoreKey());
-    p += len;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[p + i])) << (8 * i);
-    h.score = static_cast<int32_t>(v);
-    p += 4;
-    out.push_back(h);
-  }
-  return out;
-}
-
 TEST(NameEntryInGame, GameOverAsksPlayerOneForANameThatTheScoresFileKeeps) {
   LevelFixture fx("namesim");
   fx.EnemyFile("still.enm", Ini({"[Gen]", "Str=10", "[Move]", "Patt=9"}));
@@ -206,13 +187,44 @@ TEST(NameEntryInGame, GameOverAsksPlayerOneForANameThatTheScoresFileKeeps) {
   EXPECT_FALSE(s[204]["nameEntryActive"].b);
   EXPECT_TRUE(s[204]["briefingActive"].b);
 
-  std::vector<thighscore> file = ReadScores(ReadFile(fx.dir() + "scores.ini"));
-  ASSERT_EQ(file.size(), 10u);
-  EXPECT_EQ(file[0].name, "bc");
-  EXPECT_EQ(file[0].score, 0);
-  EXPECT_EQ(file[1].name, "");
-  EXPECT_EQ(file[1].score, 0);
-  EXPECT_EQ(file[9].score, 8);
+  // The game's own reader gives back what the shutdown wrote.
+  ReadSaveFiles(fx.dir());
+  EXPECT_EQ(highscores[0].name, "bc");
+  EXPECT_EQ(highscores[0].score, 0);
+  EXPECT_EQ(highscores[1].name, "");
+  EXPECT_EQ(highscores[1].score, 0);
+  EXPECT_EQ(highscores[9].score, 8);
+  DefaultHighscores();
+  levelReached = 0;
+}
+
+TEST(NameEntryInGame, EndOfTheGameAsksForTheNameThenShowsTheEndTextAndTheCredits) {
+  LevelFixture fx("endsim");
+  // Nothing to destroy and no kill limit: the level is won when it has scrolled past its end.
+  fx.LevelFile("won.lvl",
+               "[General]\r\nSpeed=20\r\nLength=200\r\nkilllimit=0\r\n[Bg]\r\n0IMG=0\r\n0Speed=2\r\n");
+  fx.Catalogue({"won.lvl"});
+  WriteFile(fx.dir() + "scores.ini", LowScoresFile());
+  WriteFile(fx.dir() + "keys.txt", "400 char 120\n400 char 13\n402 char 32\n403 char 32\n");
+  auto s = fx.Run(0, {399, 400, 401, 402, 403}, {"--script", fx.dir() + "keys.txt"});
+  ASSERT_EQ(s.size(), 5u);
+  // The name entry over the menu background, the end text waiting behind it.
+  EXPECT_TRUE(s[399]["endTextActive"].b);
+  EXPECT_TRUE(s[399]["nameEntryActive"].b);
+  EXPECT_TRUE(s[399]["briefingActive"].b);
+  EXPECT_EQ(s[399]["nameEntryPlayer"].i(), 0);
+  EXPECT_EQ(s[400]["highscores"][0]["name"].str, "x");
+  // Nobody left: the end text shows.
+  EXPECT_FALSE(s[401]["nameEntryActive"].b);
+  EXPECT_FALSE(s[401]["briefingActive"].b);
+  EXPECT_TRUE(s[401]["endTextActive"].b);
+  EXPECT_GT(s[401]["endFade"].d(), 0);
+  // A key: the credits, which stay; the next key: the menu.
+  EXPECT_FALSE(s[402]["endTextActive"].b);
+  EXPECT_TRUE(s[402]["creditsActive"].b);
+  EXPECT_FALSE(s[403]["creditsActive"].b);
+  EXPECT_TRUE(s[403]["menuActive"].b);
+  EXPECT_EQ(s[403]["levelIndex"].i(), 0);
 }
 
 }  // namespace
