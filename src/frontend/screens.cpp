@@ -9,6 +9,7 @@
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/particles.h"
+#include "frontend/menu.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -20,7 +21,6 @@
 #include "world/scores.h"
 
 namespace {
-constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // Fixed textures of the screens (entry FixedTexture(k)).
@@ -41,7 +41,7 @@ uint32_t TickMs() {
 }
 
 void Text(const std::string& text, int32_t x, int32_t y, int32_t size) {
-  DrawFontText(text, x, y, kMenuBlue, 255, 10, FixedTexture(kFont), size);
+  DrawFontText(text, x, y, menuBlue, 255, 10, FixedTexture(kFont), size);
 }
 
 int32_t Length(const std::string& s) {
@@ -96,20 +96,9 @@ std::array<tkeyrow, 14> MakeKeyRows() {
   return rows;
 }
 
-// Slider values of the setup screen: red, green, blue, difficulty per player.
-// TODO(screens): read menuSliders once the menu's sliders exist.
-double SetupValue(int32_t player, int32_t k) {
-  const tplayer& p = playerStates[player];
-  switch (k) {
-    case 0:
-      return static_cast<double>((p.colour >> 16) & 0xFF);
-    case 1:
-      return static_cast<double>((p.colour >> 8) & 0xFF);
-    case 2:
-      return static_cast<double>(p.colour & 0xFF);
-    default:
-      return DifficultySliderValue(p.diff);
-  }
+// The setup sliders: red, green, blue and difficulty of player 1, then of player 2.
+double SliderValue(int32_t player, int32_t k) {
+  return menuSliders[4 * player + k].value;
 }
 }  // namespace
 
@@ -134,6 +123,14 @@ void BuildScreens() {
   optionBoxes[10].ticked = c.music != 0;
 
   keyRows = MakeKeyRows();
+
+  for (int32_t p = 0; p < 2; ++p) {
+    const uint32_t colour = playerStates[p].colour;
+    menuSliders[4 * p + 0].value = (colour >> 16) & 0xFF;
+    menuSliders[4 * p + 1].value = (colour >> 8) & 0xFF;
+    menuSliders[4 * p + 2].value = colour & 0xFF;
+    menuSliders[4 * p + 3].value = DifficultySliderValue(playerStates[p].diff);
+  }
 }
 
 void RunScoresScreen() {
@@ -142,9 +139,9 @@ void RunScoresScreen() {
     const int32_t y = 300 - 30 * j;
     const int32_t a = RoundHalfEven((std::sin(t / 250 + j) + 1) * 100 + 55);
     const int32_t font = FixedTexture(kFont);
-    DrawFontText(std::to_string(10 - j) + ".", 290, y, kMenuBlue, a, 180, font, 20);
-    DrawFontText(highscores[j].name, 350, y, kMenuBlue, a, 180, font, 20);
-    DrawFontText(std::to_string(highscores[j].score), 850, y, kMenuBlue, a, 180, font, 20);
+    DrawFontText(std::to_string(10 - j) + ".", 290, y, menuBlue, a, 180, font, 20);
+    DrawFontText(highscores[j].name, 350, y, menuBlue, a, 180, font, 20);
+    DrawFontText(std::to_string(highscores[j].score), 850, y, menuBlue, a, 180, font, 20);
   }
 }
 
@@ -203,7 +200,7 @@ void RunControlsScreen() {
     const std::string s = std::to_string(*row.code) + "-" + std::to_string(*row.device);
     // The waiting row flickers; at intensity 0 the glyphs come out colour-keyed.
     const bool waiting = j == captureRow;
-    const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : kMenuBlue;
+    const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : menuBlue;
     const int32_t intensity = waiting ? static_cast<int32_t>(t % 255) : 255;
     DrawFontText(s, 888 - 10 * Length(s), row.y + 7, colour, intensity, 180, FixedTexture(kFont), 15);
     // The scan starts next frame, so a key held at the click is taken then.
@@ -217,14 +214,14 @@ void RunSetupScreen() {
   for (int32_t p = 0; p < 2; ++p) {
     const int32_t o = 300 * p;
     Text("Farbe:", 350, 140 + o, 20);
-    DrawFontText("Schwierigkeit:", 240, 233 + o, kMenuBlue, 255, 10, FixedTexture(kFont), 17);
-    DrawFontText("Schiff auswaehlen:", 240, 293 + o, kMenuBlue, 255, 10, FixedTexture(kFont), 17);
+    DrawFontText("Schwierigkeit:", 240, 233 + o, menuBlue, 255, 10, FixedTexture(kFont), 17);
+    DrawFontText("Schiff auswaehlen:", 240, 293 + o, menuBlue, 255, 10, FixedTexture(kFont), 17);
   }
   const double t = TickMs();
   for (int32_t p = 0; p < 2; ++p) {
     const int32_t o = 300 * p;
     tplayer& pl = playerStates[p];
-    const double v = SetupValue(p, 3);
+    const double v = SliderValue(p, 3);
 
     // The ship banks slowly through its 21 frames.
     const tplayership& ship = ShipOf(p);
@@ -232,9 +229,9 @@ void RunSetupScreen() {
     DrawSprite(ship.textureIndex, 175, frame, 630, 273 + o, ship.width, ship.height, 0, kWhite, 0, 1, 0, 0.5,
                0);
 
-    const uint32_t colour = ColorRGB(static_cast<uint32_t>(RoundHalfEven(SetupValue(p, 0))),
-                                     static_cast<uint32_t>(RoundHalfEven(SetupValue(p, 1))),
-                                     static_cast<uint32_t>(RoundHalfEven(SetupValue(p, 2))));
+    const uint32_t colour = ColorRGB(static_cast<uint32_t>(RoundHalfEven(SliderValue(p, 0))),
+                                     static_cast<uint32_t>(RoundHalfEven(SliderValue(p, 1))),
+                                     static_cast<uint32_t>(RoundHalfEven(SliderValue(p, 2))));
     DrawSprite(FixedTexture(kShipSwatch), 180, 0, 900, 120 + o, 51, 61, 0, colour, 0, 1, 0, 0, 0);
     pl.colour = colour;
     pl.diff = DifficultyFromSlider(v);

@@ -42,7 +42,7 @@ TEST(Config, GraphicsValuesTable) {
     double scale;
   } cases[] = {
       {"windowed=1\r\nresF=1\r\ntexRes=2", 1, 20, 25, 0.5},
-      {"windowed=256\r\nresF=2", 0, 22, 21, 1.0},  // only the low byte counts: full screen
+      {"windowed=256\r\nresF=2", 0, 22, 21, 1.0},            // only the low byte counts: full screen
       {"windowed=7\r\nresF=9\r\ntexRes=0", 0, 23, 25, 1.0},  // unsupported values fall back
       {"resF=0x2\r\ntexRes=4", 0, 22, 21, 0.25},
   };
@@ -116,4 +116,38 @@ TEST(Config, ShipIndexOutsideTheTwoTypesIsClamped) {
   ReadConfig(dir, playerSettings);
   EXPECT_EQ(playerStates[0].shipindex, 1);
   EXPECT_EQ(playerStates[1].shipindex, 0);
+}
+
+TEST(Config, ShutdownWritesOptionsAndPlayersInFileOrderAndSpelling) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n");
+  ASSERT_TRUE(ReadConfig(dir));
+  gameConfig.sparks = 1;
+  gameConfig.PartDens = 3;
+  gameConfig.music = 1;
+  lastPlayer = 1;
+  playerStates[0].colour = 0xFF0A141Eu;
+  playerStates[0].diff = 0.1;
+  playerStates[0].upK = 57;
+  playerStates[1].shoot2K = 131;
+  playerStates[1].shoot2D = 2;
+  playerStates[1].diff = 10;
+  playerStates[1].shipindex = 1;
+  WriteConfig(dir, false);
+  std::string expected =
+      "[Gen]\r\nConfig=1\r\nRun=1\r\n\r\n"
+      "[Options]\r\nalphastars=0\r\nlflares=0\r\nsflares=0\r\nsparks=1\r\nswaves=0\r\nglows=0\r\npartdens="
+      "3\r\n"
+      "music=1\r\nsound=0\r\nplayercnt=1\r\n\r\n"
+      "[Players]\r\n0R=10\r\n0G=20\r\n0B=30\r\n0Diff=0.1\r\n0upK=57\r\n0upD=0\r\n0downK=0\r\n0downD=0\r\n"
+      "0leftK=0\r\n0leftD=0\r\n0rightK=0\r\n0rightD=0\r\n0shoot1K=0\r\n0shoot1D=0\r\n0shoot2K=0\r\n0shoot2D="
+      "0\r\n"
+      "0changeK=0\r\n0changeD=0\r\n0shipindex=0\r\n"
+      "1R=0\r\n1G=0\r\n1B=255\r\n1Diff=10\r\n1upK=0\r\n1upD=0\r\n1downK=0\r\n1downD=0\r\n1leftK=0\r\n1leftD="
+      "0\r\n"
+      "1rightK=0\r\n1rightD=0\r\n1shoot1K=0\r\n1shoot1D=0\r\n1shoot2K=131\r\n1shoot2D=2\r\n1changeK=0\r\n"
+      "1changeD=0\r\n1shipindex=1\r\n";
+  // Both spellings of the players' section name the same one, so all 32 keys land in it in turn.
+  EXPECT_EQ(ReadFile(dir + "config.ini"), expected);
 }

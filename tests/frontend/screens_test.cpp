@@ -7,6 +7,7 @@
 #include "base/config.h"
 #include "base/timer.h"
 #include "effects/particles.h"
+#include "frontend/menu.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "input/input.h"
@@ -271,6 +272,36 @@ TEST_F(ScreensTest, ScoresShowBestOnTopAndEmptyNamesAsNothing) {
   }
   EXPECT_EQ(top, 2 + 2 + 5);  // "1." "ab" "12345"
   EXPECT_EQ(bottom, 3 + 1);   // "10." and "7", no name
+}
+
+TEST_F(ScreensTest, SlidersAreBuiltFromThePlayersAndWrittenBackEveryFrame) {
+  playerStates[0].colour = 0xFF0A141Eu;  // (10, 20, 30)
+  playerStates[0].diff = 0.5;
+  playerStates[1].colour = 0xFFFF8000u;
+  playerStates[1].diff = 4;
+  BuildScreens();
+  const double expected[8] = {10, 20, 30, 4, 255, 128, 0, 12};
+  for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(menuSliders[i].value, expected[i]) << i;
+
+  menuSliders[0].value = 12.5;  // rounds to the even 12
+  menuSliders[2].value = 254.6;
+  menuSliders[3].value = 18;
+  menuSliders[7].value = 0;
+  DrawCapture cap;
+  RunSetupScreen();
+  EXPECT_EQ(playerStates[0].colour, 0xFF0C14FFu);
+  EXPECT_DOUBLE_EQ(playerStates[0].diff, 10);
+  EXPECT_DOUBLE_EQ(playerStates[1].diff, 0.1);
+  std::vector<DrawSpriteCall> swatches = cap.OfTexture(FixedTexture(40));
+  ASSERT_EQ(swatches.size(), 2u);
+  EXPECT_EQ(swatches[0].color, 0xFF0C14FFu);
+  EXPECT_EQ(swatches[0].colorKeyed, 1);
+  EXPECT_EQ(swatches[1].y, 420);
+  // The difficulty icon shows frame rnd(v / 18 * 32): the last of 33 at 18, the first at 0.
+  std::vector<DrawSpriteCall> icons = cap.OfTexture(FixedTexture(26));
+  ASSERT_EQ(icons.size(), 2u);
+  EXPECT_EQ(icons[0].frame, 32);
+  EXPECT_EQ(icons[1].frame, 0);
 }
 
 TEST_F(ScreensTest, SetupScreenSendsHeartsOnEasyAndFlamesOnHard) {
