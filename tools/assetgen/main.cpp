@@ -19,6 +19,7 @@
 #include "art/fx_textures.h"
 #include "art/icons.h"
 #include "art/ships.h"
+#include "art/story.h"
 #include "art/title_textures.h"
 #include "art/ui_textures.h"
 #include "audio/audio_gen.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   Timed("enemies", GenerateEnemySprites);
   Timed("backgrounds", GenerateBackgrounds);
   Timed("campaign", GenerateCampaignArt);
+  Timed("story", GenerateStoryArt);
   Timed("data", [] { output.ok = WriteLevels() && WriteTexts() && WriteConfig() && output.ok; });
   if (!icons.empty()) Timed("icons", [&] { output.ok = WriteIcons(icons) && output.ok; });
   if (!sheets.empty()) Timed("sheets", [&] { output.ok = WriteContactSheets(sheets) && output.ok; });

@@ -8,14 +8,12 @@
 #include "art/enemies.h"
 #include "art/models.h"
 #include "art/title_textures.h"
-#include "art/vecfont.h"
 #include "gfx/io.h"
 #include "gfx/noise.h"
 
 namespace {
 
 const int W = 1024, H = 768;
-const float kPi = 3.14159265f;
 
 int WrapY(int y) {
   return ((y % H) + H) % H;
@@ -191,45 +189,6 @@ Img CloudLayer(int seed, Col tint, float cover, float scale) {
   return img;
 }
 
-// A tactical screen for the briefing: the area in the background, a grid, reticles and the target.
-Img Briefing(const Img& area, const Model* target, float targetFill, int number) {
-  Img img = Resize(area, 640, 480);
-  for (size_t i = 0; i < img.px.size(); i += 4)
-    for (int c = 0; c < 3; ++c) img.px[i + c] = img.px[i + c] * 0.55f + (c == 2 ? 0.03f : 0.0f);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      float gx = std::min(x % 40, 40 - x % 40), gy = std::min(y % 40, 40 - y % 40);
-      float g = std::exp(-std::min(gx, gy) * 1.2f) * 0.12f;
-      float scan = (y % 3 == 0) ? 0.03f : 0.0f;
-      img.Add(x, y, Col{0.2f, 0.55f, 0.8f} * g + Col{0.1f, 0.2f, 0.3f} * scan);
-    }
-  if (target) {
-    Img t = RenderEnemy(*target, 300, 0, 0, 1.0f, targetFill);
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 300; ++x) {
-        const float* s = t.at(x, y);
-        if (s[3] <= 0) continue;
-        float* d = img.at(x + 300, y + 120);
-        for (int c = 0; c < 3; ++c) d[c] = d[c] * (1 - s[3]) + s[c];
-      }
-    for (int k = 0; k < 240; ++k) {
-      float a = k * 2 * kPi / 240;
-      if ((k / 10) % 2) continue;
-      img.Add(int(450 + std::cos(a) * 160), int(270 + std::sin(a) * 160), Col{0.4f, 0.8f, 1.0f} * 0.7f);
-    }
-  }
-  AddLine(img, 20, 20, 160, 20, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
-  AddLine(img, 20, 20, 20, 60, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
-  AddLine(img, 620, 460, 480, 460, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
-  AddLine(img, 620, 460, 620, 420, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
-  Img label = TextMask("einsatz " + std::to_string(number), 640, 480, 34, 34, 3.4f, 3.2f, 2.6f);
-  for (size_t i = 0; i < label.px.size(); i += 4) {
-    float a = label.px[i + 3];
-    img.px[i] += a * 0.4f, img.px[i + 1] += a * 0.8f, img.px[i + 2] += a * 1.0f;
-  }
-  return img;
-}
-
 Img Preview(const Img& bg, const Model* hero, int size) {
   Img img = Resize(bg, 160, 120);
   if (hero) {
@@ -272,21 +231,4 @@ void GenerateBackgrounds() {
   SaveTexture("Gfx/vorschau2.jpg", Preview(planet, &gunship, 80), 1, Key::Magenta, "previews");
   SaveTexture("Gfx/vorschau3.jpg", Preview(belt, &cruiser, 100), 1, Key::Magenta, "previews");
   SaveTexture("Gfx/vorschau4.jpg", Preview(station, &fortress, 110), 1, Key::Magenta, "previews");
-  SaveTexture("Gfx/einsatz1.jpg", Briefing(nebula, &fighter, 0.3f, 1), 1, Key::Magenta, "briefings");
-  SaveTexture("Gfx/einsatz2.jpg", Briefing(planet, &gunship, 0.4f, 2), 1, Key::Magenta, "briefings");
-  SaveTexture("Gfx/einsatz3.jpg", Briefing(belt, &cruiser, 0.47f, 3), 1, Key::Magenta, "briefings");
-  SaveTexture("Gfx/einsatz4.jpg", Briefing(station, &fortress, 0.47f, 4), 1, Key::Magenta, "briefings");
-  // the end picture: the station hull at dawn, fading into the nebula
-  Img end = nebula;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      float k = Smooth(300, 768, float(y));
-      Col c = Mix(end.Get(x, y), planet.Get(x, y) * 1.1f, k);
-      float sun =
-          std::exp(-std::pow((y - 330) / 40.0f, 2.0f)) * std::exp(-std::pow((x - 700) / 300.0f, 2.0f));
-      end.Set(x, y, c + Col{1.0f, 0.6f, 0.3f} * sun * 0.8f, 1);
-    }
-  AddGauss(end, 700, 330, 18, Col{1, 0.95f, 0.85f} * 1.5f);
-  ToneMap(end, 1.1f);
-  SaveTexture("Data/end.jpg", end, 1, Key::Black, "title");
 }

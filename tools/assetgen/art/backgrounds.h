@@ -1,5 +1,5 @@
 // Level backgrounds (1024 x 768, seamless when scrolled vertically), additive upper layers, level
-// previews and briefing pictures.
+// previews.
 #pragma once
 
 void GenerateBackgrounds();

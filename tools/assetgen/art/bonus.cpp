@@ -38,12 +38,26 @@ Img Halo(int size, Col c) {
   return img;
 }
 
-std::vector<Img> Turning(const Model& md, int size, Col halo, float tilt, float scale) {
+// A rocket fat enough to read at 64 pixels: the game's rocket, thickened, with big fins.
+Model BonusRocket() {
+  Model md = ModelRocket();
+  for (auto& m : md.mats) m.emit = m.base * 0.25f;
+  for (Tri& t : md.mesh.tris)
+    for (int k = 0; k < 3; ++k) {
+      t.p[k].x *= 1.8f, t.p[k].z *= 1.8f;
+      t.n[k] = Norm({t.n[k].x / 1.8f, t.n[k].y, t.n[k].z / 1.8f});
+    }
+  return md;
+}
+
+// yaw turns the upright axis on screen (the rocket lies along the diagonal).
+std::vector<Img> Turning(const Model& md, int size, Col halo, float tilt, float scale, float yaw = 0) {
   std::vector<Img> frames;
   for (int f = 0; f < 20; ++f) {
     Camera cam;
     cam.rollDeg = f * 18.0f;
     cam.pitchDeg = tilt;
+    cam.yawDeg = yaw;
     cam.scale = scale;
     cam.cx = cam.cy = size / 2.0f;
     cam.ss = 4;
@@ -66,8 +80,11 @@ void GenerateBonusTextures() {
               Key::Black, "bonus");
   SaveTexture("Data/bon_health.jpg", Strip(Turning(Cross(), 64, {1.0f, 0.25f, 0.25f}, 15, 1.0f)), 20,
               Key::Black, "bonus");
-  Model rocket = ModelRocket();
-  for (auto& m : rocket.mats) m.emit = m.base * 0.25f;
-  SaveTexture("Data/bon_rocket.jpg", Strip(Turning(rocket, 64, {0.4f, 0.7f, 1.0f}, 35, 1.2f)), 20, Key::Black,
-              "bonus");
+  std::vector<Img> rocket = Turning(BonusRocket(), 64, {0.4f, 0.7f, 1.0f}, 10, 1.35f, -45);
+  // the exhaust glows at the lower left, where the diagonal rocket's nozzle points
+  for (Img& f : rocket) {
+    AddGauss(f, 18, 46, 3.0f, Col{1.0f, 0.75f, 0.4f} * 0.9f);
+    AddGlow(f, 16, 48, 10, Col{1.0f, 0.5f, 0.2f} * 0.5f, 2);
+  }
+  SaveTexture("Data/bon_rocket.jpg", Strip(rocket), 20, Key::Black, "bonus");
 }

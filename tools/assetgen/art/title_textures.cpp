@@ -1,4 +1,4 @@
-// Font, title and intro pictures.
+// Font, embers, title logo and menu background.
 #include "art/title_textures.h"
 
 #include <algorithm>
@@ -9,8 +9,6 @@
 #include "gfx/noise.h"
 
 namespace {
-
-const float kPi = 3.14159265f;
 
 Img FontStrip(int cell) {
   std::vector<Img> frames;
@@ -91,39 +89,6 @@ Img Logo() {
   return img;
 }
 
-Img StudioName() {
-  // composed at the 4:1 proportions the intro shows, then stretched to the 800 x 600 picture
-  Img design(800, 200);
-  GlowText(design, "kalvenwerk", 42, 44, 13.6f, 17, 11, 0.0f, Col{0.7f, 0.8f, 0.9f}, Col{0.2f, 0.45f, 0.8f});
-  Img sub = TextMask("interaktiv", 800, 200, 300, 168, 3.6f, 3.2f, 3.0f, 2.2f);
-  for (size_t i = 0; i < sub.px.size(); i += 4)
-    for (int c = 0; c < 3; ++c) design.px[i + c] += sub.px[i + 3] * (c == 2 ? 0.9f : 0.6f);
-  ToneMap(design, 1.3f);
-  return Resize(design, 800, 600);
-}
-
-Img StudioMark(int w, int h) {
-  Img img(w, h);
-  float cx = w / 2.0f, cy = h / 2.0f, r = w * 0.42f;
-  std::vector<P2> hex;
-  for (int k = 0; k < 6; ++k)
-    hex.push_back({cx + std::cos(kPi / 6 + k * kPi / 3) * r, cy + std::sin(kPi / 6 + k * kPi / 3) * r});
-  for (int k = 0; k < 6; ++k) {
-    P2 a = hex[size_t(k)], b = hex[size_t((k + 1) % 6)];
-    AddLine(img, a.x, a.y, b.x, b.y, w * 0.05f, Col{0.45f, 0.75f, 1.0f}, 2.0f);
-  }
-  Img k = TextMask("k", w, h, cx - 2 * w * 0.085f, cy - 3 * h * 0.075f, w * 0.085f, h * 0.075f, w * 0.07f);
-  for (size_t i = 0; i < k.px.size(); i += 4) {
-    img.px[i] += k.px[i + 3] * 1.0f, img.px[i + 1] += k.px[i + 3] * 0.95f,
-        img.px[i + 2] += k.px[i + 3] * 0.85f;
-  }
-  Img bloom = img;
-  Blur(bloom, w * 0.05f, false);
-  for (size_t i = 0; i < img.px.size(); ++i) img.px[i] += bloom.px[i] * 0.8f;
-  ToneMap(img, 1.3f);
-  return img;
-}
-
 }  // namespace
 
 Img SpaceBackdrop(int w, int h, int seed, float hue, float brightness) {
@@ -179,7 +144,5 @@ void GenerateTitleTextures() {
   for (int k = 0; k < 10; ++k) embers.push_back(Ember(32, k));
   SaveTexture("Data/font1.bmp", Strip(embers), 10, Key::Black, "font");
   SaveTexture("Data/logo.bmp", Logo(), 1, Key::Magenta, "title", true);
-  SaveTexture("Data/tovatext.jpg", StudioName(), 1, Key::None, "intro");
-  SaveTexture("Data/tovalogo.jpg", StudioMark(140, 152), 1, Key::None, "intro");
   SaveTexture("Data/menubg.jpg", SpaceBackdrop(1024, 768, 40, -0.3f, 0.7f), 1, Key::None, "title");
 }

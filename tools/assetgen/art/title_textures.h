@@ -1,5 +1,4 @@
-// The font, the embers, the title logo, the studio's name and mark, the menu background and the
-// end picture.
+// The font, the embers, the title logo and the menu background.
 #pragma once
 
 void GenerateTitleTextures();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "art/story.h"
 #include "content.h"
 #include "data/boss_cues.h"
 #include "data/briefings.h"
@@ -38,6 +39,14 @@ struct Label {
   std::string text;
   int x, y;
 };
+
+// Labels of a generated briefing picture, as the picture generator placed them.
+std::vector<Label> PictureLabels(int level) {
+  std::vector<Label> labels;
+  for (const BriefLabel& b : level <= 4 ? FirstBriefLabels(level) : CampaignBriefLabels(level))
+    labels.push_back({b.text, b.x, b.y});
+  return labels;
+}
 
 struct Level {
   std::string file, preview, briefFile, briefImg;
@@ -96,7 +105,7 @@ Level Level1() {
              "Sammeln Sie Waffenmodule ein, um Ihre Kanonen zu verstaerken.",
              "",
              "Viel Glueck. Die Kolonien zaehlen auf Sie."};
-  l.labels = {{"Jaegerverband", 400, 80}, {"Driftende Asteroiden", 60, 330}, {"Sammelpunkt", 470, 420}};
+  l.labels = PictureLabels(1);
   l.layers = {{"bg_nebel.jpg", 0.6}, {"staub.jpg", 3.2, 0, 110}};
   l.flares = {{730, 180, 255, 210, 160, 0.7}, {180, 560, 150, 200, 255, 0.45}};
   l.messages = {{"Feindkontakt voraus", -600},      {"Jaegerstaffel im Anflug", 700},
@@ -139,7 +148,7 @@ Level Level2() {
              "Fliegen Sie tief, zerstoeren Sie die Stellungen und",
              "halten Sie die Haelfte der Verteidiger auf.",
              "Suchdrohnen verfolgen jede Waerme: bleiben Sie in Bewegung."};
-  l.labels = {{"Geschuetzstellungen", 80, 120}, {"Kanonenboot", 470, 90}, {"Landezone", 80, 420}};
+  l.labels = PictureLabels(2);
   l.layers = {{"bg_planet.jpg", 2.0}, {"wolken.jpg", 3.0, 0, 70}};
   l.messages = {{"Eintritt in die Atmosphaere", -600}, {"Geschuetze am Boden", 500},
                 {"Kanonenboot gesichtet", 2300},       {"Suchdrohnen im Anflug", 4300},
@@ -178,7 +187,7 @@ Level Level3() {
              "Schlagen Sie sich bis zum Kreuzer durch und vernichten",
              "Sie ihn. Entkommt er, ist der Einsatz gescheitert.",
              "Raketen brechen auch schwere Panzerung auf."};
-  l.labels = {{"Minenfeld", 70, 140}, {"Kreuzer Vargas Hammer", 330, 70}, {"Felsbrocken", 60, 380}};
+  l.labels = PictureLabels(3);
   l.layers = {{"bg_asteroiden.jpg", 1.2}, {"staub.jpg", 4.0, 0, 90}};
   l.flares = {{880, 120, 255, 230, 190, 0.9}};
   l.messages = {{"Einflug in den Guertel", -600},
@@ -218,7 +227,7 @@ Level Level4() {
              "Fliegen Sie ueber den Rumpf, schalten Sie die Abwehr aus",
              "und zerstoeren Sie den Kern der Festung.",
              "Faellt die Festung, verliert die Flotte ihren Rueckhalt."};
-  l.labels = {{"Rumpfgeschuetze", 80, 100}, {"Festungskern", 500, 200}, {"Hangar", 70, 400}};
+  l.labels = PictureLabels(4);
   l.layers = {{"bg_station.jpg", 2.0}, {"dunst.jpg", 2.6, 0, 60}};
   l.messages = {{"Anflug auf die Festung", -600},
                 {"Abwehrfeuer vom Rumpf", 400},
@@ -240,13 +249,6 @@ Level Level4() {
   l.Line("jaeger_schraeg.enm", 120, 9600, 120, 60, 6);
   l.Add("festung.enm", 512, BossHeight(l, "festung.enm"));
   return l;
-}
-
-// Labels of a generated briefing picture, as the picture generator placed them.
-std::vector<Label> PictureLabels(int level) {
-  std::vector<Label> labels;
-  for (const BriefLabel& b : CampaignBriefLabels(level)) labels.push_back({b.text, b.x, b.y});
-  return labels;
 }
 
 Level Level5() {
