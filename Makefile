@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the game, `make test` builds and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-build bench clean
+.PHONY: deps build run test test-build bench fuzz clean
 
 deps:
 	bash scripts/deps.sh
@@ -25,5 +25,16 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	bash bench/ratios.sh build-bench
 
+# Every fuzz target for FUZZ_TIME seconds (FUZZ_TARGETS picks some); not part of make test or CI.
+# Inputs that crash or hang land in fuzz/regressions/<target>/, which make test replays.
+FUZZ_TIME ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	@command -v clang++-14 >/dev/null || { echo "make fuzz needs clang-14 and libclang-rt-14-dev"; exit 2; }
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKORVANE_FUZZ=ON \
+	  -DSKORVANE_TESTS=OFF -DSKORVANE_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	bash fuzz/run.sh build-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
