@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/startup.h"
 #include "support/sim_runner.h"
 
 extern char** environ;
@@ -159,31 +160,36 @@ TEST(Install, StagedTreeHoldsThePackageFilesAndPassesTheValidators) {
   fs::remove_all(root);
 }
 
-// The standard form for an installed game: its tree is never written; the player's files go to the
-// user's data folder, the first start seeding the configuration from the shipped one.
-TEST(Install, GameFromAReadOnlyTreeKeepsThePlayersFilesInTheDataHome) {
-  std::string tmp = MakeTempFolder("readonly");
-  std::string root = tmp + "root/", home = tmp + "home/";
-  Install(root);
-  fs::create_directories(home);
-  SetWritable(root, false);
-  auto before = Listing(root);
+namespace {
 
+struct GameRun {
+  bool started = false;
+  int status = -1;
+  std::vector<std::string> extractionWhileRunning;  // tmp* folders in the player's folder
+};
+
+// Starts the installed game with a fresh HOME in a working folder of its own, waits for the end
+// of its start-up, lets a few frames pass and sends SIGTERM.
+GameRun RunInstalledGame(const std::string& binary, const std::string& home, const std::string& cwd) {
   std::vector<std::string> env = {"HOME=" + home, "PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=offscreen",
                                   "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-  std::string out = tmp + "game.txt", files = home + ".local/share/skorvane/";
-  pid_t pid = Start({root + "usr/bin/skorvane"}, &env, tmp, out);
-  ASSERT_GT(pid, 0);
-  // Until the start-up has ended (the log's last start-up line), then a few more frames.
+  std::string files = home + ".local/share/skorvane/";
+  GameRun run;
+  pid_t pid = Start({binary}, &env, cwd, cwd + "game.txt");
+  if (pid <= 0) return run;
   int raw = 0;
-  bool started = false, exited = false;
-  for (int i = 0; i < 1800 && !started && !exited; ++i) {
+  bool exited = false;
+  // The start-up's last log line; generous, the machine may be busy and the build sanitised.
+  for (int i = 0; i < 1800 && !run.started && !exited; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    started = ReadFile(files + "skorvane.log").find("wurde gestartet") != std::string::npos;
+    run.started = ReadFile(files + "skorvane.log").find("wurde gestartet") != std::string::npos;
     exited = waitpid(pid, &raw, WNOHANG) == pid;
   }
   if (!exited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(files, ec))
+      if (e.path().filename().string().rfind("tmp", 0) == 0) run.extractionWhileRunning.push_back(e.path());
     kill(pid, SIGTERM);
     for (int i = 0; i < 600 && !exited; ++i) {
       exited = waitpid(pid, &raw, WNOHANG) == pid;
@@ -194,21 +200,50 @@ TEST(Install, GameFromAReadOnlyTreeKeepsThePlayersFilesInTheDataHome) {
       waitpid(pid, &raw, 0);
     }
   }
-  EXPECT_TRUE(started) << ReadFile(out) << ReadFile(files + "skorvane.log");
+  run.status = StatusOf(raw);
+  return run;
+}
 
-  EXPECT_EQ(fs::status(files).permissions(), fs::perms::owner_all);
-  std::string config = ReadFile(files + "config.ini");
-  EXPECT_NE(config.find("[Graphics]"), std::string::npos) << "seeded from the shipped configuration";
-  EXPECT_NE(config.find("resX=1024"), std::string::npos) << config;
-  for (const auto& e : fs::directory_iterator(files))
-    EXPECT_NE(e.path().filename().string().rfind("tmp", 0), 0u) << "extraction folder left: " << e.path();
-  EXPECT_EQ(Listing(root), before) << "the installed tree was written";
-  for (const auto& e : fs::directory_iterator(tmp)) {
-    std::string name = e.path().filename().string();
-    EXPECT_TRUE(name == "root" || name == "home" || name == "game.txt")
-        << "written in the working folder: " << name;
+}  // namespace
+
+// The standard form for an installed game: its tree is never written; the player's files and the
+// extraction folder of a data pack go to the user's data folder, the first start seeding the
+// configuration from the shipped one. The tree as installed, and again with a data.pak in it.
+TEST(Install, GameFromAReadOnlyTreeKeepsThePlayersFilesInTheDataHome) {
+  std::string tmp = MakeTempFolder("readonly");
+  std::string root = tmp + "root/";
+  Install(root);
+  for (bool pack : {false, true}) {
+    SCOPED_TRACE(pack ? "with data.pak" : "data folders");
+    if (pack) {
+      std::vector<std::string> env = {"SKORVANE_PACK_PASSWORD=" + PackPassword()};
+      ASSERT_EQ(Exec({SKORVANE_ASSETGEN, "--pack", root + "usr/share/skorvane/"}, &env).status, 0);
+    }
+    std::string home = tmp + (pack ? "home2/" : "home1/"), cwd = tmp + (pack ? "cwd2/" : "cwd1/");
+    std::string files = home + ".local/share/skorvane/";
+    fs::create_directories(home);
+    fs::create_directories(cwd);
+    SetWritable(root, false);
+    auto before = Listing(root);
+
+    GameRun run = RunInstalledGame(root + "usr/bin/skorvane", home, cwd);
+    EXPECT_TRUE(run.started) << ReadFile(cwd + "game.txt") << ReadFile(files + "skorvane.log");
+    EXPECT_EQ(run.status, 0) << "SIGTERM ends the game through its shutdown\n" << ReadFile(cwd + "game.txt");
+    EXPECT_EQ(run.extractionWhileRunning.size(), pack ? 1u : 0u);
+
+    EXPECT_EQ(fs::status(files).permissions(), fs::perms::owner_all);
+    std::string config = ReadFile(files + "config.ini");
+    EXPECT_NE(config.find("resX=1024"), std::string::npos) << "seeded from the shipped configuration:\n"
+                                                           << config;
+    EXPECT_NE(config.find("Run=1"), std::string::npos) << "written back by the shutdown:\n" << config;
+    EXPECT_TRUE(fs::exists(files + "scores.ini") && ReadFile(files + "scores.ini").size() == 130u);
+    EXPECT_TRUE(fs::exists(files + "Game.sav") && ReadFile(files + "Game.sav").size() == 1u);
+    for (const std::string& folder : run.extractionWhileRunning)
+      EXPECT_FALSE(fs::exists(folder)) << "extraction folder left: " << folder;
+    EXPECT_EQ(Listing(root), before) << "the installed tree was written";
+    for (const auto& e : fs::directory_iterator(cwd))
+      EXPECT_EQ(e.path().filename(), "game.txt") << "written in the working folder";
+    SetWritable(root, true);
   }
-
-  SetWritable(root, true);
   fs::remove_all(tmp);
 }
