@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ini.h"
+#include "base/text.h"
 #include "support/sim_runner.h"
 
 namespace {
@@ -19,13 +20,7 @@ struct Timing {
 // From the level file as the game reads it: the position starts at -768 and grows by Speed a
 // frame (frame time 1), and the check of frame f sees the position of the frame before.
 Timing LevelTiming(const std::string& dir, int k) {
-  std::string catalogue = ReadFile(dir + "Level/levels.txt");
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; at < catalogue.size(); at = end + 1) {
-    end = catalogue.find('\n', at);
-    if (end == std::string::npos) end = catalogue.size();
-    lines.push_back(catalogue.substr(at, end - at));
-  }
+  std::vector<std::string> lines = SplitLines(ReadFile(dir + "Level/levels.txt"));
   IniFile level;
   EXPECT_TRUE(level.Load(dir + "Level/" + lines.at(size_t(2 * k))));
   double speed = level.ReadFloat("General", "Speed", 3), length = level.ReadInteger("General", "Length", 0);
