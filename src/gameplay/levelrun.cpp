@@ -239,11 +239,13 @@ void DeathStep(tenemy& E, const tenemytype& T, double t) {
 bool EnemySteps(int32_t index, double t) {
   tenemy& E = level.enemies[static_cast<size_t>(index)];
   const tenemytype& T = TypeOf(E);
-  if (T.boss == 1) level.hasBoss = true;
 
   double screenY = EnemyScreenY(E);
   double half = T.height / 2.0;
-  if (!(-half < screenY && screenY < 768 + half)) return false;
+  if (!(-half < screenY && screenY < 768 + half)) {
+    if (T.boss == 1) level.hasBoss = true;
+    return false;
+  }
 
   DrawSprite(T.gfx, 170, RoundHalfEven(E.frame), E.x, screenY, T.width, T.height, RoundHalfEven(E.angle),
              T.colour, 0, 1, 255, 0.5, 0.5);
@@ -278,6 +280,9 @@ bool EnemySteps(int32_t index, double t) {
   }
 
   if (E.hitPoints <= 0) DeathStep(E, T, t);
+  // NOTE: a boss leaves the list at the end of the frame of its final destruction; counting it
+  // as still there would fail the mission for the very kill that the level end waited for.
+  if (T.boss == 1 && !destroyed) level.hasBoss = true;
   return destroyed;
 }
 

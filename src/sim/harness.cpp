@@ -1,6 +1,7 @@
 // skorvane-sim options and frame driver.
 #include "sim/harness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "base/paths.h"
 #include "shell/startup.h"
 #include "sim/level_start.h"
+#include "sim/pilot.h"
 #include "sim/script.h"
 #include "sim/state.h"
 
@@ -36,6 +38,7 @@ struct Options {
   uint32_t seed = 1;
   std::string scriptPath;
   int level = -1;
+  bool pilot = false;
   std::multimap<int64_t, std::string> states, drawLogs, screenshots;
   std::string audioLog;
   bool nullDevice = false;
@@ -105,6 +108,8 @@ int RunHarness(int argc, char** argv) {
       o.seed = static_cast<uint32_t>(n);
     } else if (a == "--script") {
       if (!next(o.scriptPath)) return Usage("--script needs a file");
+    } else if (a == "--pilot") {
+      o.pilot = true;
     } else if (a == "--level") {
       if (!next(v) || !ParseInt64(v, n) || n < 0 || n > 1000000) return Usage("--level needs a number >= 0");
       o.level = static_cast<int>(n);
@@ -155,6 +160,9 @@ int RunHarness(int argc, char** argv) {
   plat::ScriptedInput scripted;
   scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
   if (o.window) scripted.alsoReal = &plat::SdlInput();
+  // What the script holds; the pilot's keys go on top of it afresh every frame.
+  uint8_t scriptKeys[256] = {};
+  std::vector<plat::JoyState> scriptJoysticks = scripted.joysticks;
   plat::SetInput(&scripted);
   mouseSource = o.window ? MouseSource::Window : MouseSource::Fixed;
 
@@ -248,16 +256,16 @@ int RunHarness(int argc, char** argv) {
     if (events != script.byFrame.end()) {
       for (const ScriptEvent& e : events->second) {
         switch (e.kind) {
-          case ScriptEvent::Key: scripted.keys[e.a] = e.b ? 0x80 : 0; break;
+          case ScriptEvent::Key: scriptKeys[e.a] = e.b ? 0x80 : 0; break;
           case ScriptEvent::Char: FormKeyPress(static_cast<uint8_t>(e.a)); break;
           case ScriptEvent::Mouse: fixedMouseX = e.a; fixedMouseY = e.b; break;
           case ScriptEvent::Button:
             if (e.b) FormMouseDown(e.a);
             else FormMouseUp(e.a);
             break;
-          case ScriptEvent::JoyButton: scripted.joysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0; break;
+          case ScriptEvent::JoyButton: scriptJoysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0; break;
           case ScriptEvent::JoyAxis: {
-            plat::JoyState& j = scripted.joysticks[static_cast<size_t>(e.a - 1)];
+            plat::JoyState& j = scriptJoysticks[static_cast<size_t>(e.a - 1)];
             (e.b == 0 ? j.x : e.b == 1 ? j.y : j.z) = e.c;
             break;
           }
@@ -267,6 +275,9 @@ int RunHarness(int argc, char** argv) {
       }
     }
     if (closed) return finish(0);
+    std::copy(scriptKeys, scriptKeys + 256, scripted.keys);
+    scripted.joysticks = scriptJoysticks;
+    if (o.pilot) PilotPress(scripted.keys, scripted.joysticks);
 
     auto logs = o.drawLogs.equal_range(frame);
     if (logs.first != logs.second) {

@@ -161,6 +161,24 @@ TEST_F(LevelFlowTest, BossOnScreenPostponesTheOutcome) {
   EXPECT_FALSE(s[0]["outcomeDone"].b);
 }
 
+TEST_F(LevelFlowTest, BossDestroyedWhileTheEndWaitsWinsTheMission) {
+  // The boss holds its height above the ship, which fires from frame 1; the level position
+  // passes the length in frame 49, and the boss goes down well after that.
+  fx.EnemyFile("boss.enm", Ini({"[Gen]", "Str=800", "Boss=1", "Width=100", "Height=100", "[Col]", "0X1=0",
+                                "0X2=100", "0Y1=0", "0Y2=100", "[Explo]", "Count=1", "[Move]", "Patt=2",
+                                "Mx=100", "Mx1=100", "My1=5"}));
+  Catalogue({LevelText(200, 0, "[EnemyCFG]\r\n0=boss.enm\r\n[Enemies]\r\n0t=0\r\n0x=255\r\n0y=0\r\n"),
+             LevelText(200, 0)});
+  WriteFile(fx.dir() + "fire.script", "1 key 157 down\n");
+  auto s = Run({60, 200, 400}, {"--script", fx.dir() + "fire.script"});
+  EXPECT_TRUE(s[0]["bossAlive"].b);
+  EXPECT_FALSE(s[0]["outcomeDone"].b);
+  EXPECT_TRUE(s[1]["outcomeDone"].b);
+  EXPECT_FALSE(s[1]["hasBoss"].b);
+  EXPECT_GT(s[1]["players"][0]["health"].d(), 0);
+  EXPECT_EQ(s[2]["levelIndex"].i(), 1) << "the ships flew off into the next briefing";
+}
+
 TEST_F(LevelFlowTest, HudDrawLogBossBarAndMirroredPanel) {
   Options(1);
   fx.EnemyFile("boss.enm", Ini({"[Gen]", "Str=1000", "Boss=1", "[Move]", "Patt=2", "Mx=100", "Mx1=100"}));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ini.h"
+#include "base/text.h"
 #include "support/sim_runner.h"
 
 namespace {
@@ -45,15 +46,7 @@ struct Level {
 
 std::vector<Level> LoadCampaign() {
   std::vector<Level> levels;
-  std::string catalogue = ReadFile(kGame + "Level/levels.txt");
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < catalogue.size()) {
-    size_t end = catalogue.find('\n', start);
-    if (end == std::string::npos) end = catalogue.size();
-    lines.push_back(catalogue.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> lines = SplitLines(ReadFile(kGame + "Level/levels.txt"));
   for (size_t i = 0; i + 1 < lines.size(); i += 2) {
     Level l;
     l.file = lines[i];
@@ -208,15 +201,12 @@ TEST(Campaign, EveryLevelHasItsOwnBackgroundPreviewBriefingAndTimedMessages) {
     pictures.insert(img);
     std::string brief = ReadFile(kGame + "Level/" + l.ini.ReadString("Brief", "TEXT", ""));
     ASSERT_FALSE(brief.empty());
-    int lines = 0;
-    for (size_t at = 0, end; at < brief.size(); at = end + 1, ++lines) {
-      end = brief.find('\n', at);
-      if (end == std::string::npos) end = brief.size();
-      std::string line = brief.substr(at, end - at);
+    std::vector<std::string> lines = SplitLines(brief);
+    for (const std::string& line : lines) {
       EXPECT_TRUE(InFont(line)) << line;
       EXPECT_LE(line.size(), 64u) << line;  // 16 units a glyph across the screen
     }
-    EXPECT_LE(lines, 13) << "the typed lines stay above the picture";
+    EXPECT_LE(lines.size(), 13u) << "the typed lines stay above the picture";
     int labels = 0;
     for (;; ++labels) {
       std::string text = l.ini.ReadString("Brief", std::to_string(labels) + "Text", "");

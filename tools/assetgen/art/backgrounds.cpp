@@ -210,6 +210,32 @@ Img Preview(const Img& bg, const Model* hero, int size) {
 
 }  // namespace
 
+Img TacticalBackdrop(const Img& area) {
+  Img img = Resize(area, 640, 480);
+  for (size_t i = 0; i < img.px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) img.px[i + c] = img.px[i + c] * 0.55f + (c == 2 ? 0.03f : 0.0f);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      float gx = std::min(x % 40, 40 - x % 40), gy = std::min(y % 40, 40 - y % 40);
+      float g = std::exp(-std::min(gx, gy) * 1.2f) * 0.12f;
+      float scan = (y % 3 == 0) ? 0.03f : 0.0f;
+      img.Add(x, y, Col{0.2f, 0.55f, 0.8f} * g + Col{0.1f, 0.2f, 0.3f} * scan);
+    }
+  return img;
+}
+
+void TacticalFrame(Img& img, int number) {
+  AddLine(img, 20, 20, 160, 20, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
+  AddLine(img, 20, 20, 20, 60, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
+  AddLine(img, 620, 460, 480, 460, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
+  AddLine(img, 620, 460, 620, 420, 2, Col{0.4f, 0.8f, 1.0f} * 0.8f);
+  Img label = TextMask("einsatz " + std::to_string(number), 640, 480, 34, 34, 3.4f, 3.2f, 2.6f);
+  for (size_t i = 0; i < label.px.size(); i += 4) {
+    float a = label.px[i + 3];
+    img.px[i] += a * 0.4f, img.px[i + 1] += a * 0.8f, img.px[i + 2] += a * 1.0f;
+  }
+}
+
 void GenerateBackgrounds() {
   Img nebula = SpaceBackdrop(W, H, 11, 0.1f, 1.1f);
   Img planet = PlanetSurface();

@@ -3,3 +3,9 @@
 #pragma once
 
 void GenerateBackgrounds();
+
+struct Img;
+// The briefing pictures' tactical screen: the area darkened under a grid and scan lines
+// (640 x 480), and its frame: corner brackets and the mission number.
+Img TacticalBackdrop(const Img& area);
+void TacticalFrame(Img& img, int number);

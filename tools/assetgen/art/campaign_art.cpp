@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/backgrounds.h"
 #include "art/campaign_models.h"
 #include "art/enemies.h"
 #include "art/title_textures.h"
-#include "art/vecfont.h"
 #include "data/briefings.h"
 #include "gfx/io.h"
 #include "gfx/noise.h"
@@ -283,16 +283,7 @@ struct Target {
 };
 
 Img BriefingScreen(const Img& area, const std::vector<Target>& targets, int level) {
-  Img img = Resize(area, 640, 480);
-  for (size_t i = 0; i < img.px.size(); i += 4)
-    for (int c = 0; c < 3; ++c) img.px[i + c] = img.px[i + c] * 0.55f + (c == 2 ? 0.03f : 0.0f);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      float gx = std::min(x % 40, 40 - x % 40), gy = std::min(y % 40, 40 - y % 40);
-      float g = std::exp(-std::min(gx, gy) * 1.2f) * 0.12f;
-      float scan = (y % 3 == 0) ? 0.03f : 0.0f;
-      img.Add(x, y, Col{0.2f, 0.55f, 0.8f} * g + Col{0.1f, 0.2f, 0.3f} * scan);
-    }
+  Img img = TacticalBackdrop(area);
   for (const Target& t : targets)
     Over(img, RenderEnemy(*t.model, t.size, 0, 0, 1.0f, t.fill), t.x - t.size / 2, t.y - t.size / 2);
   for (const BriefLabel& l : CampaignBriefLabels(level)) {
@@ -304,15 +295,7 @@ Img BriefingScreen(const Img& area, const std::vector<Target>& targets, int leve
     AddLine(img, l.x - 24, l.y, l.x - 10, l.y, 1.2f, kBlue * 0.7f);
     AddLine(img, l.x, l.y + 10, l.x, l.y + 24, 1.2f, kBlue * 0.7f);
   }
-  AddLine(img, 20, 20, 160, 20, 2, kBlue * 0.8f);
-  AddLine(img, 20, 20, 20, 60, 2, kBlue * 0.8f);
-  AddLine(img, 620, 460, 480, 460, 2, kBlue * 0.8f);
-  AddLine(img, 620, 460, 620, 420, 2, kBlue * 0.8f);
-  Img label = TextMask("einsatz " + std::to_string(level), 640, 480, 34, 34, 3.4f, 3.2f, 2.6f);
-  for (size_t i = 0; i < label.px.size(); i += 4) {
-    float a = label.px[i + 3];
-    img.px[i] += a * 0.4f, img.px[i + 1] += a * 0.8f, img.px[i + 2] += a * 1.0f;
-  }
+  TacticalFrame(img, level);
   return img;
 }
 

@@ -185,7 +185,7 @@ EnemyDef Freighter() {
   e.points = 900;
   e.animRate = 0.1;
   e.cols = {{22, 106, 14, 114}, {48, 80, 4, 124}};
-  e.guns = {{26, 30, 10, 150, 0, 6, 26, 9}, {26, -30, 10, 250, 0, 6, 26, 9}, {24, 0, 60, 0, 1, 8, 70, 12}};
+  e.guns = {{26, 30, 10, 150, 0, 6, 22, 9}, {26, -30, 10, 250, 0, 6, 22, 9}, {24, 0, 60, 0, 1, 8, 48, 12}};
   e.patt = 0, e.my = 0.9, e.randY = 3;
   e.exploSize = 130, e.count = 5, e.delay = 7, e.exploRand = 40, e.partsCount = 8, e.partSize = 20;
   e.partsSmall = 3, e.burn = 40, e.spark = 24;
@@ -200,7 +200,7 @@ EnemyDef Bunker() {
   e.file = "bunker.enm", e.gfx = "bunker.bmp", e.str = 2200, e.width = 72, e.height = 72, e.points = 700;
   e.animRate = 0.1;
   e.cols = {{8, 64, 8, 64}};
-  e.guns = {{22, 0, 20, 0, 1, 7, 80, 16}, {21, 5, 30, 200, 0, 9, 34, 9}, {21, -5, 30, 200, 0, 9, 34, 9}};
+  e.guns = {{22, 0, 20, 0, 1, 7, 55, 16}, {21, 5, 30, 200, 0, 9, 28, 9}, {21, -5, 30, 200, 0, 9, 28, 9}};
   e.patt = 7;
   e.exploSize = 100, e.count = 3, e.delay = 6, e.exploRand = 16, e.partsCount = 5, e.partSize = 16;
   e.exploR = 170, e.exploG = 220, e.exploB = 255, e.randR = 60;
@@ -236,18 +236,20 @@ EnemyDef Carrier() {
 // from the bow and the reactor's aimed fire; the longest death of all, red into white.
 EnemyDef Flagship() {
   EnemyDef e;
-  e.file = "flaggschiff.enm", e.gfx = "flaggschiff.bmp", e.str = 54000, e.width = 288, e.height = 288,
+  e.file = "flaggschiff.enm", e.gfx = "flaggschiff.bmp", e.str = 160000, e.width = 288, e.height = 288,
   e.points = 30000;
   e.boss = 1, e.animRate = 0.12;
   e.cols = {{100, 188, 10, 278}, {20, 268, 110, 220}};
-  e.guns.push_back({23, 64, 120, 0, 1, 12, 70, 26});
-  e.guns.push_back({23, -64, 120, 0, 1, 12, 70, 26});
+  e.guns.push_back({23, 64, 120, 0, 1, 12, 60, 26});
+  e.guns.push_back({23, -64, 120, 0, 1, 12, 60, 26});
   for (int k = 0; k < 3; ++k) {
-    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 40 + k * 7, 16});
-    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 40 + k * 7, 16});
+    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 28 + k * 5, 16});
+    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 28 + k * 5, 16});
   }
-  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 22, 10});
+  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 18, 10});
   e.guns.push_back({22, 0, 0, 0, 1, 7, 33, 18});
+  e.guns.push_back({26, 30, 140, 0, 1, 11, 9, 8});
+  e.guns.push_back({26, -30, 140, 0, 1, 11, 9, 8});
   e.patt = 2, e.mx = 240, e.my = 180, e.mx1 = 16, e.my1 = 0.9;
   e.exploSize = 220, e.count = 24, e.delay = 6, e.exploRand = 120, e.burn = 80, e.spark = 60,
   e.sparkSize = 1.3;
