@@ -7,6 +7,7 @@
 #include "base/ini.h"
 #include "fuzz/fuzz_target.h"
 #include "gameplay/players.h"
+#include "world/playersettings.h"
 
 namespace {
 struct tsettings {
@@ -23,7 +24,7 @@ tsettings Read(const std::string& folder) {
   for (tplayer& p : playerStates) p = tplayer{};
   gameConfig = tgameconfig{};
   lastPlayer = 0;
-  ReadConfig(folder);
+  ReadConfig(folder, playerSettings);
   tsettings s;
   s.config = gameConfig;
   s.lastPlayer = lastPlayer;
@@ -54,7 +55,7 @@ FUZZ_TARGET(config) {
   const std::string folder = FuzzScratch() + "config/";
   FuzzWriteFile(folder + "config.ini", std::string(reinterpret_cast<const char*>(data), size));
   tsettings first = Read(folder);
-  WriteConfig(folder, false);
+  WriteConfig(folder, false, playerSettings);
   tsettings second = Read(folder);
   FUZZ_CHECK(second.configMarker == 1);
   FUZZ_CHECK(SameConfig(first.config, second.config));

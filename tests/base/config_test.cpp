@@ -122,7 +122,7 @@ TEST(Config, ShutdownWritesOptionsAndPlayersInFileOrderAndSpelling) {
   Reset();
   std::string dir = MakeTempFolder("cfg");
   WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n");
-  ASSERT_TRUE(ReadConfig(dir));
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
   gameConfig.sparks = 1;
   gameConfig.PartDens = 3;
   gameConfig.music = 1;
@@ -134,7 +134,7 @@ TEST(Config, ShutdownWritesOptionsAndPlayersInFileOrderAndSpelling) {
   playerStates[1].shoot2D = 2;
   playerStates[1].diff = 10;
   playerStates[1].shipindex = 1;
-  WriteConfig(dir, false);
+  WriteConfig(dir, false, playerSettings);
   std::string expected =
       "[Gen]\r\nConfig=1\r\nRun=1\r\n\r\n"
       "[Options]\r\nalphastars=0\r\nlflares=0\r\nsflares=0\r\nsparks=1\r\nswaves=0\r\nglows=0\r\npartdens="

@@ -8,6 +8,7 @@
 #include "art/enemies.h"
 #include "art/models.h"
 #include "art/title_textures.h"
+#include "art/vecfont.h"
 #include "gfx/io.h"
 #include "gfx/noise.h"
 
