@@ -22,7 +22,7 @@ bool WriteTexts() {
       "skorvane:kalvendrith",
       "",
       "ein spiel von",
-      "die skorvane-entwickler",
+      "kalvenwerk interaktiv",
       "",
       "",
       "spielentwurf",
