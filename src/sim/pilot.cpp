@@ -176,6 +176,34 @@ bool UsefulBonus(const tplayer& p, int32_t kind) {
   return true;
 }
 
+double BonusScreenY(const tbonus& b) {
+  return b.y + level.levelPos;
+}
+
+// Which ship goes for each bonus on the screen (-1: none), so two ships do not race for one.
+// Repairs go to the more damaged ship. Weapon modules go to the better-armed ship: the top
+// levels outgun the lower ones by far, and a level holds too few modules to arm both. Otherwise,
+// and on equal terms, the nearer ship.
+std::vector<int32_t> ClaimBonuses() {
+  std::vector<int32_t> claim(effectLists.bonusList.size(), -1);
+  for (size_t i = 0; i < claim.size(); ++i) {
+    const tbonus& b = effectLists.bonusList[i];
+    double by = BonusScreenY(b);
+    if (by < 40 || by > 740) continue;
+    double bestNeed = 1e18;
+    for (int32_t k = 0; k <= lastPlayer; ++k) {
+      const tplayer& p = playerStates[k];
+      if (p.health <= 0 || !UsefulBonus(p, b.kind)) continue;
+      const tplayership& ship = ShipOf(k);
+      double have = b.kind == 0 ? -p.maxWeapon : (b.kind == 1 ? p.health / 40 : 0);
+      double d = std::hypot(b.x - (p.posX + ship.width / 2.0), by - (p.posY + ship.height / 2.0));
+      double need = have * 1e4 + d;
+      if (need < bestNeed) bestNeed = need, claim[i] = k;
+    }
+  }
+  return claim;
+}
+
 // The enemy to fire at: low on the screen first (it is about to get away), near, and not too
 // hard; the last choice keeps a bonus so the ship does not dither between two.
 int32_t ChooseTarget(int32_t k, const tship& s, const tworld& w) {
@@ -229,7 +257,7 @@ struct tcontrols {
   bool up = false, down = false, left = false, right = false, fire = false, rocket = false, change = false;
 };
 
-tcontrols Decide(int32_t k, const tworld& w) {
+tcontrols Decide(int32_t k, const tworld& w, const std::vector<int32_t>& claim) {
   tcontrols c;
   const tplayer& p = playerStates[k];
   if (p.health <= 0) return c;
@@ -254,9 +282,10 @@ tcontrols Decide(int32_t k, const tworld& w) {
     goalY = std::clamp(b.bottom + 170, 560.0, 690.0);
   }
   double bestBonus = 1e18;
-  for (const tbonus& b : effectLists.bonusList) {
-    double by = b.y + level.levelPos;
-    if (by < 40 || by > 740 || !UsefulBonus(p, b.kind)) continue;
+  for (size_t i = 0; i < claim.size(); ++i) {
+    if (claim[i] != k) continue;
+    const tbonus& b = effectLists.bonusList[i];
+    double by = BonusScreenY(b);
     double d = std::hypot(b.x - (s.x + s.w / 2), by - (s.y + s.h / 2));
     if (d < bestBonus) bestBonus = d, goalX = b.x - s.w / 2, goalY = by + level.scrollSpeed * 4 - s.h / 2;
   }
@@ -319,9 +348,10 @@ void PilotPress(uint8_t keys[256], std::vector<plat::JoyState>& joysticks) {
     pilot.loadCount = levelLoadCount;
   }
   const tworld w = Observe();
+  const std::vector<int32_t> claim = ClaimBonuses();
   for (int32_t k = 0; k <= lastPlayer; ++k) {
     const tplayer& p = playerStates[k];
-    tcontrols c = Decide(k, w);
+    tcontrols c = Decide(k, w, claim);
     if (c.up) Hold(p.upK, p.upD, keys, joysticks);
     if (c.down) Hold(p.downK, p.downD, keys, joysticks);
     if (c.left) Hold(p.leftK, p.leftD, keys, joysticks);

@@ -350,21 +350,21 @@ void GenerateCampaignArt() {
 
   Model carrier = ModelCarrierBoss(), freighter = ModelFreighter(), bunker = ModelBunker(),
         flagship = ModelFlagshipBoss(), raider = ModelRaider(), drone = ModelDrone();
-  SaveTexture("Gfx/vorschau5.jpg", LevelPreview(yard, carrier, 104), 1, Key::Magenta, "campaign_previews");
-  SaveTexture("Gfx/vorschau6.jpg", LevelPreview(giant, freighter, 96), 1, Key::Magenta, "campaign_previews");
+  SaveTexture("Gfx/vorschau5.jpg", LevelPreview(giant, freighter, 96), 1, Key::Magenta, "campaign_previews");
+  SaveTexture("Gfx/vorschau6.jpg", LevelPreview(yard, carrier, 104), 1, Key::Magenta, "campaign_previews");
   SaveTexture("Gfx/vorschau7.jpg", LevelPreview(ice, bunker, 80), 1, Key::Magenta, "campaign_previews");
   SaveTexture("Gfx/vorschau8.jpg", LevelPreview(deep, flagship, 116), 1, Key::Magenta, "campaign_previews");
 
-  SaveTexture("Gfx/einsatz5.jpg", BriefingScreen(yard, {{&carrier, 300, 450, 270, 0.47f}}, 5), 1,
-              Key::Magenta, "campaign_briefings");
-  SaveTexture("Gfx/einsatz6.jpg",
+  SaveTexture("Gfx/einsatz5.jpg",
               BriefingScreen(giant,
                              {{&freighter, 130, 250, 150, 0.45f},
                               {&freighter, 130, 400, 230, 0.45f},
                               {&freighter, 130, 550, 310, 0.45f},
                               {&raider, 70, 150, 330, 0.45f}},
-                             6),
+                             5),
               1, Key::Magenta, "campaign_briefings");
+  SaveTexture("Gfx/einsatz6.jpg", BriefingScreen(yard, {{&carrier, 300, 450, 270, 0.47f}}, 6), 1,
+              Key::Magenta, "campaign_briefings");
   SaveTexture("Gfx/einsatz7.jpg",
               BriefingScreen(ice,
                              {{&bunker, 110, 150, 170, 0.45f},

@@ -13,9 +13,9 @@ const std::vector<BriefLabel>& CampaignBriefLabels(int level) {
       {"Flaggschiff Skorvane", 380, 150}, {"Reaktorkern", 430, 270}, {"Geleitjaeger", 110, 360}};
   switch (level) {
     case 5:
-      return yard;
-    case 6:
       return convoy;
+    case 6:
+      return yard;
     case 7:
       return moon;
     case 8:
