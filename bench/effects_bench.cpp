@@ -8,6 +8,7 @@
 #include <new>
 
 #include "effects/particles.h"
+#include "gameplay/bonus.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"

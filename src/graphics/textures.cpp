@@ -2,14 +2,19 @@
 #include "graphics/textures.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 
-#include "graphics/display.h"
-#include "platform/image.h"
 #include "base/config.h"
 #include "base/ini.h"
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/paths.h"
+#include "graphics/display.h"
+#include "platform/image.h"
 
 std::vector<texture> textureTable;
 int32_t FixedTextureBase = 0;
@@ -116,64 +121,208 @@ bool SafeName(const std::string& name) {
 }
 }  // namespace
 
-bool LoadTexture(const std::string& fileName, uint32_t colorKey, int32_t index, int32_t frameCount,
-                 uint8_t levelBitmap) {
-  const std::string path = ResolvePath(fileName);
-  if (!FileExists(path)) {
-    LogWrite("Textur nicht gefunden: " + path);
+namespace {
+
+// A texture's CPU side, done before any device call: the file found, read, decoded and cut into
+// frames. Independent of the table and the device, so several can be made at once.
+struct tdecoded {
+  std::string path;
+  bool missing = false;  // the file does not exist
+  int32_t code = 0;      // 0: ready; otherwise the result code of the failure
+  int32_t frames = 0, w = 0, h = 0;
+  std::vector<std::vector<uint32_t>> pixels;  // one picture per loaded frame
+};
+
+tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t frameCount,
+                       uint8_t levelBitmap, int32_t maxSize) {
+  tdecoded d;
+  d.path = ResolvePath(fileName);
+  if (!FileExists(d.path)) {
+    d.missing = true;
+    return d;
+  }
+  // A strip of no frames, or frames narrower than a texel, has nothing to cut.
+  if (frameCount < 1) {
+    d.code = kInvalidArg;
+    return d;
+  }
+  plat::Image image;
+  {
+    std::string bytes, error;
+    if (!ReadWholeFile(d.path, bytes) ||
+        !plat::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error)) {
+      d.code = kInvalidData;
+      return d;
+    }
+  }
+  const int32_t W = image.width, H = image.height;
+  if (W < frameCount) {
+    d.code = kInvalidArg;
+    return d;
+  }
+  d.frames = levelBitmap == 1 && gameConfig.noanim == 1 ? 1 : frameCount;
+  const double frameWidth = static_cast<double>(W) / frameCount;
+  const double scale = gameConfig.textureScale;
+  // A tiny scale still gives one texel.
+  d.w = std::max(std::min(RoundHalfEven(frameWidth * scale), maxSize), 1);
+  d.h = std::max(std::min(RoundHalfEven(H * scale), maxSize), 1);
+  d.pixels.resize(static_cast<size_t>(d.frames));
+  for (int32_t i = 0; i < d.frames; ++i) {
+    int32_t sx0 = RoundHalfEven(frameWidth * i), sx1 = RoundHalfEven(frameWidth * (i + 1));
+    if (!plat::CopyScaled(image, sx0, 0, sx1, H, colorKey, d.w, d.h, d.pixels[static_cast<size_t>(i)])) {
+      d.code = kInvalidArg;
+      d.pixels.clear();
+      return d;
+    }
+  }
+  return d;
+}
+
+// Puts a decoded texture into entry index: the device textures, the log line. The pictures are
+// dropped as soon as the device holds them.
+bool CommitTexture(tdecoded& d, int32_t index, int32_t frameCount) {
+  if (d.missing) {
+    LogWrite("Textur nicht gefunden: " + d.path);
     return false;
   }
-  if (index < 0) return Fail(kInvalidArg, path);
+  if (index < 0) return Fail(kInvalidArg, d.path);
   if (textureTable.size() < static_cast<size_t>(index) + 1)
     textureTable.resize(static_cast<size_t>(index) + 1);
   texture& entry = textureTable[static_cast<size_t>(index)];
   ReleaseEntry(entry);
   entry = texture{};
-  entry.file = path;
-  if (!renderDevice) return Fail(kInvalidCall, path);
-  // A strip of no frames, or frames narrower than a texel, has nothing to cut.
-  if (frameCount < 1) return Fail(kInvalidArg, path);
+  entry.file = d.path;
+  if (!renderDevice) return Fail(kInvalidCall, d.path);
+  if (d.code != 0) return Fail(d.code, d.path);
 
-  plat::Image image;
-  {
-    std::string bytes, error;
-    if (!ReadWholeFile(path, bytes)) return Fail(kInvalidData, path);
-    if (!plat::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error)) {
-      return Fail(kInvalidData, path);
-    }
-  }
-  const int32_t W = image.width, H = image.height;
-  if (W < frameCount) return Fail(kInvalidArg, path);
-
-  const int32_t frames = levelBitmap == 1 && gameConfig.noanim == 1 ? 1 : frameCount;
-  const double frameWidth = static_cast<double>(W) / frameCount;
-  const double scale = gameConfig.textureScale;
-  const int32_t maxSize = renderDevice->MaxTextureSize();
-  int32_t w = std::min(RoundHalfEven(frameWidth * scale), maxSize);
-  int32_t h = std::min(RoundHalfEven(H * scale), maxSize);
-  // A tiny scale still gives one texel.
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-
-  entry.frameCount = frames;
+  entry.frameCount = d.frames;
   entry.frames.assign(static_cast<size_t>(frameCount), 0);
-  std::vector<uint32_t> pixels;
-  for (int32_t i = 0; i < frames; ++i) {
-    int32_t sx0 = RoundHalfEven(frameWidth * i), sx1 = RoundHalfEven(frameWidth * (i + 1));
-    if (!plat::CopyScaled(image, sx0, 0, sx1, H, colorKey, w, h, pixels)) return Fail(kInvalidArg, path);
+  for (int32_t i = 0; i < d.frames; ++i) {
+    std::vector<uint32_t>& pixels = d.pixels[static_cast<size_t>(i)];
     int realW = 0, realH = 0;
-    plat::TextureId id = renderDevice->CreateTexture(w, h, pixels.data(), realW, realH);
-    if (!id) return Fail(kOutOfVideoMemory, path);
+    plat::TextureId id = renderDevice->CreateTexture(d.w, d.h, pixels.data(), realW, realH);
+    std::vector<uint32_t>().swap(pixels);
+    if (!id) return Fail(kOutOfVideoMemory, d.path);
     entry.frames[static_cast<size_t>(i)] = id;
     if (i == 0) {
       entry.texWidth = realW;
       entry.texHeight = realH;
     }
   }
-  LogWrite("Textur " + path + " geladen.");
-  entry.imageWidth = w;
-  entry.imageHeight = h;
+  LogWrite("Textur " + d.path + " geladen.");
+  entry.imageWidth = d.w;
+  entry.imageHeight = d.h;
   return true;
+}
+
+int32_t MaxSize() {
+  return renderDevice ? renderDevice->MaxTextureSize() : 1;
+}
+
+struct tloadjob {
+  std::string fileName;  // empty: a Bitmaps.gfx name that leaves the Gfx folder
+  std::string shownName;
+  uint32_t colorKey;
+  int32_t index;
+  int32_t frameCount;
+  uint8_t levelBitmap;
+};
+
+// Decodes the jobs on this thread and one more, at most kAhead beyond the one the device gets
+// next, and commits them strictly in order: the table, the device's textures and the log lines
+// come out as a one-by-one load gives them. The first failure ends the load.
+bool LoadInOrder(const std::vector<tloadjob>& jobs) {
+  constexpr size_t kAhead = 3;
+  const int32_t maxSize = MaxSize();
+  std::vector<std::optional<tdecoded>> done(jobs.size());
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t next = 0, committing = 0;
+  bool stop = false;
+
+  auto decodeOne = [&](size_t i) {
+    tdecoded d;
+    if (!jobs[i].fileName.empty()) {
+      try {
+        d = DecodeTexture(jobs[i].fileName, jobs[i].colorKey, jobs[i].frameCount, jobs[i].levelBitmap,
+                          maxSize);
+      } catch (const std::exception&) {
+        d = tdecoded{};
+        d.path = ResolvePath(jobs[i].fileName);
+        d.code = kInvalidData;
+      }
+    }
+    std::lock_guard<std::mutex> g(lock);
+    done[i] = std::move(d);
+    changed.notify_all();
+  };
+  // Claims the next job within reach, or returns false.
+  auto claim = [&](size_t& i) {
+    if (stop || next >= jobs.size() || next >= committing + kAhead) return false;
+    i = next++;
+    return true;
+  };
+
+  std::thread helper([&] {
+    std::unique_lock<std::mutex> g(lock);
+    for (;;) {
+      size_t i;
+      changed.wait(g, [&] { return stop || next >= jobs.size() || next < committing + kAhead; });
+      if (!claim(i)) {
+        if (stop || next >= jobs.size()) return;
+        continue;
+      }
+      g.unlock();
+      decodeOne(i);
+      g.lock();
+    }
+  });
+
+  bool ok = true;
+  for (size_t i = 0; i < jobs.size() && ok; ++i) {
+    std::unique_lock<std::mutex> g(lock);
+    while (!done[i]) {
+      size_t j;
+      if (claim(j)) {
+        g.unlock();
+        decodeOne(j);
+        g.lock();
+      } else {
+        changed.wait(g);
+      }
+    }
+    tdecoded d = std::move(*done[i]);
+    done[i].reset();
+    g.unlock();
+
+    const tloadjob& job = jobs[i];
+    if (job.fileName.empty()) {
+      LogWrite("Textur nicht gefunden: " + job.shownName);
+      ok = false;
+    } else {
+      ok = CommitTexture(d, job.index, job.frameCount);
+      if (ok && job.levelBitmap == 1) ++FixedTextureBase;
+    }
+    g.lock();
+    committing = i + 1;
+    if (!ok) stop = true;
+    changed.notify_all();
+  }
+  {
+    std::lock_guard<std::mutex> g(lock);
+    stop = true;
+    changed.notify_all();
+  }
+  helper.join();
+  return ok;
+}
+
+}  // namespace
+
+bool LoadTexture(const std::string& fileName, uint32_t colorKey, int32_t index, int32_t frameCount,
+                 uint8_t levelBitmap) {
+  tdecoded d = DecodeTexture(fileName, colorKey, frameCount, levelBitmap, MaxSize());
+  return CommitTexture(d, index, frameCount);
 }
 
 bool LoadAllTextures() {
@@ -181,6 +330,7 @@ bool LoadAllTextures() {
   textureTable.clear();
   FixedTextureBase = 0;
 
+  std::vector<tloadjob> jobs;
   IniFile gfx;
   gfx.Load(ResolvePath(dataFolder + "Level\\Bitmaps.gfx"));
   for (int n = 0;; ++n) {
@@ -188,17 +338,18 @@ bool LoadAllTextures() {
     if (name.empty()) break;
     int32_t count = gfx.ReadInteger("Gfx", std::to_string(n) + "Cnt", 0);
     if (!SafeName(name)) {
-      LogWrite("Textur nicht gefunden: " + dataFolder + "Gfx/" + name);
-      return false;
+      jobs.push_back({"", dataFolder + "Gfx/" + name, 0, 0, 0, 1});
+      break;
     }
-    if (!LoadTexture(dataFolder + "Gfx\\" + name, kMagenta, FixedTextureBase, count, 1)) return false;
-    ++FixedTextureBase;
+    jobs.push_back({dataFolder + "Gfx\\" + name, name, kMagenta, n, count, 1});
   }
+  const int32_t levelBitmaps = static_cast<int32_t>(jobs.size());
   for (int32_t k = 0; k < 52; ++k) {
     const tfixedtexture& f = kFixedTextures[k];
     if (!f.file) continue;
-    if (!LoadTexture(dataFolder + f.file, f.key, FixedTexture(k), f.frames, 0)) return false;
+    jobs.push_back({dataFolder + f.file, f.file, f.key, levelBitmaps + k, f.frames, 0});
   }
+  if (!LoadInOrder(jobs)) return false;
   // Entries 25 and 44 stay empty; the last fixed one (51) sizes the table.
   if (textureTable.size() < static_cast<size_t>(FixedTexture(52))) {
     textureTable.resize(static_cast<size_t>(FixedTexture(52)));

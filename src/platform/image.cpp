@@ -1,14 +1,18 @@
-// BMP and JPEG decoding through stb_image, and the bilinear frame copy.
+// JPEG decoding through libjpeg-turbo, BMP through stb_image, and the bilinear frame copy.
 #include "platform/image.h"
 
-#include <algorithm>
-#include <cmath>
+#include <turbojpeg.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+// stb_image reads the BMPs only; JPEG goes to libjpeg-turbo, several times faster on our pictures.
 // Only the two formats the game ships; a larger image than this is a broken or hostile header,
 // not a texture.
 #define STBI_MAX_DIMENSIONS 16384
 #define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -102,18 +106,46 @@ uint32_t Channel(uint32_t p, int shift) {
 }
 }  // namespace
 
-bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error) {
-  out = Image{};
-  if (!data || size < 4 || size > static_cast<size_t>(INT32_MAX)) {
-    error = "not an image";
+namespace {
+
+// ARGB words straight from the decoder: on a little-endian machine their bytes are B, G, R, A.
+constexpr TJPF kArgbWords = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
+
+bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string& error) {
+  tjhandle tj = tjInitDecompress();
+  if (!tj) {
+    error = "JPEG decoder unavailable";
     return false;
   }
-  bool bmp = data[0] == 'B' && data[1] == 'M';
-  bool jpeg = data[0] == 0xFF && data[1] == 0xD8;
-  if (!bmp && !jpeg) {
-    error = "not a BMP or JPEG file";
+  int w = 0, h = 0, subsampling = 0, colorspace = 0;
+  bool ok = false;
+  const auto length = static_cast<unsigned long>(size);
+  if (tjDecompressHeader3(tj, data, length, &w, &h, &subsampling, &colorspace) != 0) {
+    error = tjGetErrorStr2(tj);
+  } else if (w <= 0 || h <= 0 || static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPixels) {
+    error = "image size out of range";
+  } else if (!JpegComplete(data, size)) {
+    error = "truncated file";
+  } else {
+    out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // The decoder writes 0xFF into the alpha byte; a warning (a damaged but readable scan) still
+    // gives a whole picture, as it would in any viewer.
+    const int r = tjDecompress2(tj, data, length, reinterpret_cast<unsigned char*>(out.pixels.data()), w,
+                                w * 4, h, kArgbWords, 0);
+    ok = r == 0 || tjGetErrorCode(tj) == TJERR_WARNING;
+    if (!ok) error = tjGetErrorStr2(tj);
+  }
+  tjDestroy(tj);
+  if (!ok) {
+    out = Image{};
     return false;
   }
+  out.width = w;
+  out.height = h;
+  return true;
+}
+
+bool DecodeBmp(const uint8_t* data, size_t size, Image& out, std::string& error) {
   int len = static_cast<int>(size);
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
@@ -124,7 +156,7 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& erro
     error = "image size out of range";
     return false;
   }
-  if (bmp ? !BmpComplete(data, size) : !JpegComplete(data, size)) {
+  if (!BmpComplete(data, size)) {
     error = "truncated file";
     return false;
   }
@@ -144,6 +176,20 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& erro
   out.width = w;
   out.height = h;
   return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error) {
+  out = Image{};
+  if (!data || size < 4 || size > static_cast<size_t>(INT32_MAX)) {
+    error = "not an image";
+    return false;
+  }
+  if (data[0] == 'B' && data[1] == 'M') return DecodeBmp(data, size, out, error);
+  if (data[0] == 0xFF && data[1] == 0xD8) return DecodeJpeg(data, size, out, error);
+  error = "not a BMP or JPEG file";
+  return false;
 }
 
 bool CopyScaled(const Image& src, int x0, int y0, int x1, int y1, uint32_t colorKey, int dstW, int dstH,

@@ -429,11 +429,13 @@ TEST_F(LoadAllTest, LevelBitmapsThenFixedTexturesWithEmptyEntries25And44) {
     EXPECT_EQ(t.frameCount, frames);
     EXPECT_EQ(t.frames.size(), static_cast<size_t>(frames));
   }
-  std::vector<std::string> lines = LogLines();
-  ASSERT_EQ(lines.size(), 52u);
-  EXPECT_EQ(lines[0], "Textur " + dir + "Gfx/enemy1.bmp geladen.");
-  EXPECT_EQ(lines[2], "Textur " + dir + "Data/dot.bmp geladen.");
-  EXPECT_EQ(lines[51], "Textur " + dir + "Data/decal.jpg geladen.");
+  // Decoded on two threads, written in the table's order: one line per entry, entry by entry.
+  std::vector<std::string> expected = {"Textur " + dir + "Gfx/enemy1.bmp geladen.",
+                                       "Textur " + dir + "Gfx/Boss.bmp geladen."};
+  for (const auto& [file, frames] : kFixedFiles) {
+    if (!file.empty()) expected.push_back("Textur " + dir + file + " geladen.");
+  }
+  EXPECT_EQ(LogLines(), expected);
 }
 
 TEST_F(LoadAllTest, MissingBitmapsFileMeansNoLevelBitmaps) {
