@@ -24,6 +24,12 @@ struct tgameconfig {
 };
 
 extern tgameconfig gameConfig;
+
+// PartDens as the divisor of particle counts. Only 0 is replaced (by 1, the densest): it would
+// divide by zero. A negative density is taken as it stands and gives negative counts, so none.
+inline int32_t PartDensDivisor() {
+  return gameConfig.PartDens != 0 ? gameConfig.PartDens : 1;
+}
 // Gen / Run: 1 once the game has ended normally after the configuration tool had run.
 extern uint8_t runMarker;
 // Gen / Config as read at start-up.

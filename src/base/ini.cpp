@@ -35,9 +35,6 @@ bool ParseIniInteger(const std::string& raw, int32_t& out) {
   if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
     hex = true;
     i += 2;
-  } else if (i < t.size() && t[i] == '$') {
-    hex = true;
-    ++i;
   }
   if (i >= t.size()) return false;
   uint64_t v = 0;

@@ -68,6 +68,12 @@ void UpdateExhaust() {
   });
 }
 
+tspot ScatterPoint(int32_t x, int32_t y, int32_t reach, int32_t span) {
+  const int32_t sx = x - reach + RandomRange(0, span);
+  const int32_t sy = y - reach + RandomRange(0, span);
+  return {sx, sy};
+}
+
 void AddExplosion(int32_t x, int32_t y, int32_t texture, double animSpeed, uint32_t colour, int32_t size,
                   int32_t intensity, uint8_t withGlows) {
   if (withGlows == 1) {

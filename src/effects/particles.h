@@ -138,6 +138,13 @@ void ClearEffectLists();
 void FreeEffectLists();
 
 void AddExhaust(uint32_t colour, double x, double y, double drift, double intensityFactor);
+// A point scattered around (x, y): x - reach + random 0..span, then the same for y. The two draws
+// are taken in that order; left in one argument list their order would be the compiler's choice.
+struct tspot {
+  int32_t x, y;
+};
+tspot ScatterPoint(int32_t x, int32_t y, int32_t reach, int32_t span);
+
 void AddExplosion(int32_t x, int32_t y, int32_t texture, double animSpeed, uint32_t colour, int32_t size,
                   int32_t intensity, uint8_t withGlows);
 void AddGlow(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t intensity, double fade);

@@ -53,8 +53,8 @@ void ExplosionRing(const tshockwave& w) {
 }
 
 void FinalExplosion(const tdebris& d) {
-  AddExplosion(RoundHalfEven(d.x) - 3 + RandomRange(0, 6), RoundHalfEven(d.y) - 3 + RandomRange(0, 6),
-               d.trailTexture, 1.0, d.colour, RoundHalfEven(d.size * 2.0), 255, 1);
+  const tspot p = ScatterPoint(RoundHalfEven(d.x), RoundHalfEven(d.y), 3, 6);
+  AddExplosion(p.x, p.y, d.trailTexture, 1.0, d.colour, RoundHalfEven(d.size * 2.0), 255, 1);
 }
 
 }  // namespace

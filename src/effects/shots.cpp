@@ -36,6 +36,22 @@ int32_t Mod400(int32_t v) {
   return m < 0 ? m + 400 : m;
 }
 
+// The rocket's flame: width, height, angle and intensity drawn in that order.
+void DrawFlame(int32_t dx, double sy) {
+  const int32_t width = 30 + RandomRange(0, 2);
+  const int32_t height = 30 + RandomRange(0, 2);
+  const int32_t angle = RandomRange(0, 399);
+  const int32_t intensity = 200 + RandomRange(0, 54);
+  DrawSprite(Tex(fixedtex::glow), 170, 0, dx, sy, width, height, angle, ColorRGB(255, 178, 50), 1, 0,
+             intensity, 0.5, 0.5);
+}
+
+// The hit of the plain bullets: a small explosion scattered by up to 5 around the hit.
+void SmallHitExplosion(int32_t dx, int32_t dy, uint32_t colour) {
+  const tspot p = ScatterPoint(dx, dy, 5, 10);
+  AddExplosion(p.x, p.y, Tex(fixedtex::explo), 1.0, colour, 20, 255, 1);
+}
+
 // Look and trail of one shot at its drawn point (dx, dy), dy level-relative.
 void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
   const double sy = dy + level.levelPos;
@@ -82,8 +98,7 @@ void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
     case 20:
       DrawSprite(Tex(fixedtex::rocket), 175, 0, dx, sy, 15, 48, RoundHalfEven(s.direction), white, 0, 1, 255,
                  0.5, 0.875);
-      DrawSprite(Tex(fixedtex::glow), 170, 0, dx, sy, 30 + RandomRange(0, 2), 30 + RandomRange(0, 2),
-                 RandomRange(0, 399), ColorRGB(255, 178, 50), 1, 0, 200 + RandomRange(0, 54), 0.5, 0.5);
+      DrawFlame(dx, sy);
       if (tickFlag) {
         AddExplosion(dx, dy, Tex(fixedtex::explo), 0.4, ColorRGB(200, 200, 200), 25, 100, 0);
         AddExplosion(dx, dy, Tex(fixedtex::explo), 1.2, ColorRGB(255, 128, 0), 30, 255, 0);
@@ -104,10 +119,12 @@ void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
                  255, 0.5, 0.1);
       AddLight(dx, lightY, ColorRGB(200, 255, 0), 1, 0.6);
       if (tickFlag) {
-        AddParticle(Tex(fixedtex::glow), ColorRGB(200, 255, 0), dx - 10 + RandomRange(0, 19), dy, 0,
-                    2 + RandomRange(0, 3), 40, 40, 200, -10);
-        AddParticle(Tex(fixedtex::glow), white, dx - 5 + RandomRange(0, 9), dy, 0, 2 + RandomRange(0, 3), 30,
-                    30, 200, -15);
+        const int32_t x1 = dx - 10 + RandomRange(0, 19);
+        const int32_t speed1 = 2 + RandomRange(0, 3);
+        AddParticle(Tex(fixedtex::glow), ColorRGB(200, 255, 0), x1, dy, 0, speed1, 40, 40, 200, -10);
+        const int32_t x2 = dx - 5 + RandomRange(0, 9);
+        const int32_t speed2 = 2 + RandomRange(0, 3);
+        AddParticle(Tex(fixedtex::glow), white, x2, dy, 0, speed2, 30, 30, 200, -15);
       }
       break;
     case 24:
@@ -118,9 +135,11 @@ void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
     case 25:
       DrawSprite(Tex(fixedtex::shockexplo), 175, 0, dx, sy, 30, 30, 0, white, 1, 0, 255, 0.5, 0.5);
       AddSpark(ColorRGB(102, 204, 255), dx, dy, 1.0, 0.6);
-      if (tickFlag)
-        AddExplosion(dx - 10 + RandomRange(0, 19), dy - 10 + RandomRange(0, 19), Tex(fixedtex::shockexplo),
-                     1.0, white, 60 + RandomRange(0, 19), 200, 0);
+      if (tickFlag) {
+        const tspot p = ScatterPoint(dx, dy, 10, 19);
+        const int32_t size = 60 + RandomRange(0, 19);
+        AddExplosion(p.x, p.y, Tex(fixedtex::shockexplo), 1.0, white, size, 200, 0);
+      }
       break;
     case 26:
       DrawBullet(dx, sy, s.direction, ColorRGB(200, 255, 0));
@@ -136,19 +155,20 @@ void HitEffect(const tshot& s, int32_t dx, int32_t dy) {
   const bool everyFrame = s.continuous == 0 || tickFlag;
   switch (s.kind) {
     case 0:
-      AddExplosion(dx - 5 + RandomRange(0, 10), dy - 5 + RandomRange(0, 10), explo, 1.0,
-                   ColorRGB(0, 236, 236), 20, 255, 1);
+      SmallHitExplosion(dx, dy, ColorRGB(0, 236, 236));
       break;
     case 1:
-      for (int i = 0; i < 3; ++i)
-        AddGlow(dx - 10 + RandomRange(0, 20), dy - 10 + RandomRange(0, 20), 5, ColorRGB(0, 255, 200), 150,
-                10);
+      for (int i = 0; i < 3; ++i) {
+        const tspot p = ScatterPoint(dx, dy, 10, 20);
+        AddGlow(p.x, p.y, 5, ColorRGB(0, 255, 200), 150, 10);
+      }
       for (int32_t i = 0; i < n; ++i) AddSpark(ColorRGB(0, 255, 200), dx, dy, 0.5, 0.3);
       break;
     case 2:
       for (int32_t i = 0; i < n; ++i) {
-        AddParticle(Tex(fixedtex::flash), white, s.x, s.y, RandomRange(0, 399), 5 + RandomRange(0, 2), 20, 20,
-                    100, -10);
+        const int32_t direction = RandomRange(0, 399);
+        const int32_t speed = 5 + RandomRange(0, 2);
+        AddParticle(Tex(fixedtex::flash), white, s.x, s.y, direction, speed, 20, 20, 100, -10);
         AddSpark(ColorRGB(108, 255, 255), s.x, s.y, 1.0, 0.5);
       }
       break;
@@ -168,9 +188,11 @@ void HitEffect(const tshot& s, int32_t dx, int32_t dy) {
       AddGlow(dx, dy, 200, white, 255, 20);
       break;
     case 20:
-      for (int i = 0; i < 2; ++i)
-        AddGlow(dx - 20 + RandomRange(0, 39), dy - 20 + RandomRange(0, 39), 1000, white, 200,
-                3 + RandomRange(0, 2));
+      for (int i = 0; i < 2; ++i) {
+        const tspot p = ScatterPoint(dx, dy, 20, 39);
+        const int32_t fade = 3 + RandomRange(0, 2);
+        AddGlow(p.x, p.y, 1000, white, 200, fade);
+      }
       AddGlow(dx, dy, 1500, ColorRGB(100, 150, 255), 200, 5);
       AddGlow(dx, dy, 3500, white, 200, 15);
       PlaySample(sample::nuke, 0, 80);
@@ -179,8 +201,7 @@ void HitEffect(const tshot& s, int32_t dx, int32_t dy) {
       AddExplosion(dx, dy, explo, 0.8, ColorRGB(255, 128, 0), 45, 255, 1);
       break;
     case 21:
-      AddExplosion(dx - 5 + RandomRange(0, 10), dy - 5 + RandomRange(0, 10), explo, 1.0,
-                   ShotColourC21(s.x, s.y), 20, 255, 1);
+      SmallHitExplosion(dx, dy, ShotColourC21(s.x, s.y));
       break;
     case 22:
       AddShockWave(dx, dy, 100, 30, ColorRGB(255, 255, 0), 200, 0, 0, -1);
@@ -194,8 +215,7 @@ void HitEffect(const tshot& s, int32_t dx, int32_t dy) {
       AddShockWave(dx, dy, 150, 10, ColorRGB(170, 255, 255), 200, 0, 0, -1);
       break;
     case 26:
-      AddExplosion(dx - 5 + RandomRange(0, 10), dy - 5 + RandomRange(0, 10), explo, 1.0,
-                   ColorRGB(200, 255, 0), 20, 255, 1);
+      SmallHitExplosion(dx, dy, ColorRGB(200, 255, 0));
       break;
     default:
       break;
@@ -254,9 +274,7 @@ bool HitTest(const tshot& s) {
 }  // namespace
 
 int32_t ShotSparkCount() {
-  // A density of 0 in a hand-edited config would divide by zero; treat it as the densest.
-  const int32_t dens = gameConfig.PartDens > 0 ? gameConfig.PartDens : 1;
-  return RoundHalfEven(10.0 / dens) + 1;
+  return RoundHalfEven(10.0 / PartDensDivisor()) + 1;
 }
 
 uint32_t ShotColourC21(double x, double y) {

@@ -53,8 +53,7 @@ void BurnStep(size_t i, double y) {
   DrawSprite(FixedTexture(kTextFx), 180, 0, b - 10, y - 5, 300, 30, 0, 0xFFFFFFFFu, 1, 0, 255, 0, 0);
   AddLight(RoundHalfEven(b), Y + 10, kBurnLight, 0, b / 3000 + 0.2);
   if (tickFlag) {
-    // A density outside 1..3 from a hand-edited config.ini must not divide by zero.
-    const int32_t sparks = RoundHalfEven(5.0 / std::max(1, gameConfig.PartDens)) + 1;
+    const int32_t sparks = RoundHalfEven(5.0 / PartDensDivisor()) + 1;
     for (int32_t k = 0; k < sparks; ++k) {
       const double x = b + Random(10);
       const double sy = Y + Random(20);

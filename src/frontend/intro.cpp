@@ -43,8 +43,7 @@ double EchoFactor(double p) {
 
 void DrawEchoes(double p) {
   if (!(p > 100 && p <= 924)) return;
-  // A density outside 1..3 from a hand-edited config.ini must not divide by zero.
-  const double pd = std::max(1, gameConfig.PartDens);
+  const double pd = PartDensDivisor();
   const double c = EchoFactor(p);
   const int32_t count = RoundHalfEven(40 / pd);
   for (int32_t i = 1; i <= count; ++i) {

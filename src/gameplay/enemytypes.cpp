@@ -33,8 +33,10 @@ tenemytype ReadEnemyType(const IniFile& ini) {
   T.width = ini.ReadInteger("Gen", "Width", 30);
   T.height = ini.ReadInteger("Gen", "Height", 30);
   T.boss = ini.ReadByte("Gen", "Boss", 0);
-  T.colour =
-      ColorRGB(ini.ReadByte("Gen", "R", 255), ini.ReadByte("Gen", "G", 255), ini.ReadByte("Gen", "B", 255));
+  // Whole integers, unlike the explosion's bytes: a channel outside 0..255 spills into its neighbours.
+  T.colour = ColorRGB(static_cast<uint32_t>(ini.ReadInteger("Gen", "R", 255)),
+                      static_cast<uint32_t>(ini.ReadInteger("Gen", "G", 255)),
+                      static_cast<uint32_t>(ini.ReadInteger("Gen", "B", 255)));
   T.points = ini.ReadInteger("Gen", "Points", 10);
 
   for (int n = 0; n < enemyFileLimit; ++n) {

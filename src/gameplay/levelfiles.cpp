@@ -53,9 +53,9 @@ bool ParseDecimal(const std::string& raw, int32_t& out) {
   return true;
 }
 
+// Unmasked: a channel outside 0..255 spills into its neighbours, as the files have always read.
 uint32_t FileColour(int32_t r, int32_t g, int32_t b) {
-  return ColorRGB(static_cast<uint32_t>(r) & 0xFF, static_cast<uint32_t>(g) & 0xFF,
-                  static_cast<uint32_t>(b) & 0xFF);
+  return ColorRGB(static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b));
 }
 
 std::string Num(int n, const char* suffix) {

@@ -34,10 +34,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 const uint32_t kWhite = ColorRGB(255, 255, 255);
 
-int32_t PartDensity() {
-  return std::max<int32_t>(1, gameConfig.PartDens);
-}
-
 tplayer& Player(int32_t k) {
   return playerStates[std::clamp(k, 0, 1)];
 }
@@ -63,16 +59,10 @@ uint32_t RandomColour(const tenemytype& T) {
   return ColorRGB(r, g, b);
 }
 
-struct Scatter {
-  int32_t x, y;
-};
-
 // Level-relative position around the enemy, moved by up to r in x and in y.
-Scatter Scattered(const tenemy& E, int32_t r) {
+tspot Scattered(const tenemy& E, int32_t r) {
   r = std::min(r, enemySpreadLimit);
-  int32_t x = RoundHalfEven(E.x) - r + Random(2 * r + 1);
-  int32_t y = RoundHalfEven(768 - E.y) - r + Random(2 * r + 1);
-  return {x, y};
+  return ScatterPoint(RoundHalfEven(E.x), RoundHalfEven(768 - E.y), r, 2 * r);
 }
 
 int32_t FrameCount(int32_t textureIndex) {
@@ -109,8 +99,12 @@ void AdvanceGunTimers(double t) {
 
 void FireGun(const tenemy& E, const tenemygun& G) {
   double ox = 0, oy = 0;
-  double d = std::sqrt(static_cast<double>(G.posX) * G.posX + static_cast<double>(G.posY) * G.posY);
-  if (d != 0) {
+  // Squares and sum in 32-bit integers, wrapping on overflow: an offset beyond about 46340 comes out
+  // shorter. A sum that wraps negative has no root; such a muzzle stays at the centre.
+  const uint32_t ux = static_cast<uint32_t>(G.posX), uy = static_cast<uint32_t>(G.posY);
+  const int32_t squares = static_cast<int32_t>(ux * ux + uy * uy);
+  if (squares > 0) {
+    const double d = std::sqrt(static_cast<double>(squares));
     double a = std::acos(std::clamp(G.posX / d, -1.0, 1.0)) * 180.0 / kPi;
     double base = G.posY > 0 ? a + 180 : 180 - a;
     double w = 0.9 * E.angle + base;
@@ -187,19 +181,19 @@ void Move(tenemy& E, const tenemytype& T, double t) {
 void FinalDestruction(const tenemy& E, const tenemytype& T) {
   if (T.shockSize > 0 && T.shockCount >= 0) {
     for (int32_t k = 0; k <= T.shockCount; ++k) {
-      Scatter p = Scattered(E, T.shockRand);
+      tspot p = Scattered(E, T.shockRand);
       AddShockWave(p.x, p.y, T.shockSize, T.shockSpeed, RandomColour(T), 100, 0, 0, -1);
     }
   }
   PlaySample(kExploSample, Pan(E.x), 70);
   for (int k = 0; k < 4; ++k) {
-    Scatter p = Scattered(E, T.exploRand);
+    tspot p = Scattered(E, T.exploRand);
     AddExplosion(p.x, p.y, T.exploGfx, T.anim, RandomColour(T), T.exploSize, 255, 1);
   }
   for (int32_t k = 0; k < T.partsCount; ++k) {
     AddDebris(T.parts, T.partSize, RandomColour(T), E.x, 768 - E.y, T.exploGfx, 1.5, 1, T.burn);
   }
-  int32_t n = RoundHalfEven(static_cast<double>(T.spark) / PartDensity());
+  int32_t n = RoundHalfEven(static_cast<double>(T.spark) / PartDensDivisor());
   for (int32_t k = 0; n >= 0 && k <= n; ++k) AddSpark(RandomColour(T), E.x, 768 - E.y, 0.9, T.sparkSize);
   if (T.bTime == 1) slowTimer = 105;
   if (E.bonus >= 0) AddBonus(RoundHalfEven(E.x), RoundHalfEven(768 - E.y), E.bonus);
@@ -220,11 +214,11 @@ void DeathStep(tenemy& E, const tenemytype& T, double t) {
   if (T.delay > E.deathTimer) return;
   if (E.deathStep < T.exploCount - 1) {
     PlaySample(kExplo1Sample, Pan(E.x), 30);
-    Scatter p = Scattered(E, T.exploRand);
+    tspot p = Scattered(E, T.exploRand);
     AddExplosion(p.x, p.y, T.exploGfx, 1.2 * T.anim, RandomColour(T), RoundHalfEven(T.exploSize / 2.0), 255,
                  1);
     if (level.gravity == 0) {
-      int32_t m = RoundHalfEven(static_cast<double>(T.partsSmallCount) / PartDensity());
+      int32_t m = RoundHalfEven(static_cast<double>(T.partsSmallCount) / PartDensDivisor());
       for (int32_t k = 0; k < m; ++k) {
         AddDebris(T.parts, RoundHalfEven(T.partSize * 0.5), RandomColour(T), E.x, 768 - E.y, T.exploGfx, 1.0,
                   0, -1);
@@ -313,9 +307,9 @@ void DrawOverlays() {
 
 void RunLevel(const tlevelends& ends) {
   const double t = FrameTime;
-  // The level's end and the game over may load a level on the way; the rest of this frame then
-  // belongs to the replaced level and is skipped (the new one starts at its load position).
-  const int64_t loads = levelLoadCount;
+  // NOTE: the level's end and the game over may load a level on the way. The remaining steps still
+  // run, on the new level: it leaves this frame scrolled once, and its ships may already act on
+  // held keys.
 
   DueMessages();
   AdvanceGunTimers(t);
@@ -334,9 +328,7 @@ void RunLevel(const tlevelends& ends) {
   EnemyPass(t);
 
   if (CheckLevelEnd()) ends.finished();
-  if (levelLoadCount != loads) return;
   if (!UpdatePlayers()) ends.shipLost();
-  if (levelLoadCount != loads) return;
 
   DrawOverlays();
   UpdateExhaust();

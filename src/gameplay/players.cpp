@@ -208,8 +208,10 @@ void SpawnExhaust(int32_t k, double drift) {
     }
     const int32_t w = 25 + RandomRange(0, 2);
     const int32_t h = 25 + RandomRange(0, 2);
-    DrawSprite(FixedTexture(fixedtex::glow), 170, 0, px, py, w, h, RandomRange(0, 399), p.colour, 1, 0,
-               200 + RandomRange(0, 54), 0.5, 0.5);
+    const int32_t angle = RandomRange(0, 399);
+    const int32_t intensity = 200 + RandomRange(0, 54);
+    DrawSprite(FixedTexture(fixedtex::glow), 170, 0, px, py, w, h, angle, p.colour, 1, 0, intensity, 0.5,
+               0.5);
   }
 }
 
@@ -221,8 +223,9 @@ void DeathSequence(int32_t k, bool& result) {
       const int32_t x = RoundHalfEven(p.posX) + RandomRange(0, s.width - 1);
       const int32_t y = RoundHalfEven(p.posY - level.levelPos) + RandomRange(0, s.height - 1);
       const double speed = 0.5 + RandomRange(0, 4) / 10.0;
-      AddExplosion(x, y, FixedTexture(fixedtex::explo), speed, p.colour, 80 + RandomRange(0, 39),
-                   200 + RandomRange(0, 49), 1);
+      const int32_t size = 80 + RandomRange(0, 39);
+      const int32_t intensity = 200 + RandomRange(0, 49);
+      AddExplosion(x, y, FixedTexture(fixedtex::explo), speed, p.colour, size, intensity, 1);
     }
     p.deathTimer -= FrameTime;
     if (p.deathTimer <= 0) {

@@ -9,6 +9,8 @@
 // The render device in use (OpenGL or recording); null before InitDisplay.
 extern plat::RenderDevice* renderDevice;
 
+// Neither masks its inputs: a channel outside 0..255 (a negative one as its 32-bit pattern) spills
+// into the neighbouring channels. Colours read from files rely on that.
 inline uint32_t ColorRGB(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
 inline uint32_t ColorARGB(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return (a << 24) | (r << 16) | (g << 8) | b;

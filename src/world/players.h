@@ -35,7 +35,7 @@ struct tplayer {
   double diff = 1.0;
   int32_t leftK = 0, leftD = 0, rightK = 0, rightD = 0, upK = 0, upD = 0, downK = 0, downD = 0;
   int32_t shoot1K = 0, shoot1D = 0, shoot2K = 0, shoot2D = 0, changeK = 0, changeD = 0;
-  double bank = 10;
+  double bank = 0;  // the run starts banked: InitPlayers sets none, and the first level levels it out
   double fireCooldown = 0;
   double rocketCooldown = 0;
   int32_t altSide = 0;

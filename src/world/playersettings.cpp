@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ini.h"
+#include "graphics/display.h"
 #include "world/players.h"
 
 namespace {
@@ -23,9 +24,9 @@ const BindingKey kBindings[7] = {
     {"change", &tplayer::changeK, &tplayer::changeD},
 };
 
+// Values outside 0..255 are not masked: they spill into the neighbouring channels.
 uint32_t Rgb(int32_t r, int32_t g, int32_t b) {
-  return 0xFF000000u | (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
-         static_cast<uint32_t>(b & 0xFF);
+  return ColorRGB(static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b));
 }
 
 void ReadPlayer(const IniFile& ini, int p) {

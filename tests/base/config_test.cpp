@@ -151,3 +151,22 @@ TEST(Config, ShutdownWritesOptionsAndPlayersInFileOrderAndSpelling) {
   // Both spellings of the players' section name the same one, so all 32 keys land in it in turn.
   EXPECT_EQ(ReadFile(dir + "config.ini"), expected);
 }
+
+TEST(Config, PlayerColourChannelsOutsideAByteSpillIntoTheirNeighbours) {
+  struct Case {
+    const char* keys;
+    uint32_t colour;
+  } cases[] = {
+      {"0R=0\r\n0G=256\r\n0B=0\r\n", 0xFF010000u},
+      {"0R=300\r\n0G=300\r\n0B=300\r\n", 0xFF2D2D2Cu},
+      {"0R=0\r\n0G=-2\r\n0B=5\r\n", 0xFFFFFE05u},
+      {"0R=10\r\n0G=20\r\n0B=30\r\n", 0xFF0A141Eu},
+  };
+  std::string dir = MakeTempFolder("cfg");
+  for (const Case& c : cases) {
+    Reset();
+    WriteFile(dir + "config.ini", std::string("[Gen]\r\nConfig=1\r\n[players]\r\n") + c.keys);
+    ASSERT_TRUE(ReadConfig(dir, playerSettings));
+    EXPECT_EQ(playerStates[0].colour, c.colour) << c.keys;
+  }
+}

@@ -14,6 +14,8 @@ TEST(Ini, IntegerParsing) {
       {"0xFFFFFFFF", true, -1},  {"2147483647", true, 2147483647}, {"2147483648", false, 0},
       {"-2147483648", true, INT32_MIN}, {"", false, 0}, {"12abc", false, 0}, {"1.5", false, 0},
       {"0x", false, 0},          {"+3", true, 3},         {"0x100000000", false, 0},
+      // Only 0x marks hexadecimal: a "$" prefix is no number at all.
+      {"$1F", false, 0},         {"-$10", false, 0},      {"$", false, 0},
   };
   for (const Case& c : cases) {
     int32_t v = 0;

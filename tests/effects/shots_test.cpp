@@ -114,11 +114,21 @@ TEST_F(Shots, RocketFliesStraightForTenTimeUnitsThenHomes) {
 }
 
 TEST_F(Shots, SparkCountFollowsTheDensity) {
-  const int expected[] = {11, 6, 4};
-  for (int dens = 1; dens <= 3; ++dens) {
-    gameConfig.PartDens = dens;
-    EXPECT_EQ(ShotSparkCount(), expected[dens - 1]);
+  // rounded(10 / PartDens) + 1. Only 0 is taken as 1; a negative density gives a count below 1,
+  // so no sparks at all, or a single one where the quotient rounds to 0.
+  struct Case {
+    int32_t dens, count;
+  } cases[] = {{1, 11}, {2, 6}, {3, 4}, {0, 11}, {-1, -9}, {-3, -2}, {-20, 1}, {-25, 1}};
+  for (const Case& c : cases) {
+    gameConfig.PartDens = c.dens;
+    EXPECT_EQ(ShotSparkCount(), c.count) << c.dens;
   }
+  gameConfig.PartDens = -1;
+  AddShot(4, 0, 0, 500, 300, 0, 1, 0);
+  AddVisibleEnemy(AddEnemyType(100, 100), 500, 300, 1000);
+  UpdateShots();
+  EXPECT_TRUE(effectLists.sparkList.empty()) << "a negative count spawns none";
+  EXPECT_EQ(effectLists.explosionList.size(), 1u);
 }
 
 TEST_F(Shots, SpawnAndHitEffectsByKind) {

@@ -124,7 +124,10 @@ TEST_F(CreditsTest, ABurnStepMovesTheSweepAndSpawnsSparksAndAnEmber) {
     int partDens;
     bool tick;
     size_t particles;
-  } cases[] = {{1, true, 7}, {2, true, 4}, {3, true, 4}, {2, false, 1}, {0, true, 7}};
+  } cases[] = {{1, true, 7}, {2, true, 4}, {3, true, 4}, {2, false, 1}, {0, true, 7},
+               // A negative density is taken as it stands: rnd(5 / -1) + 1 is below 1, so no sparks;
+               // rnd(5 / -10) + 1 is 1.
+               {-1, true, 1}, {-10, true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partDens * 10 + c.tick);
     ClearEffectLists();

@@ -91,6 +91,7 @@ TEST_F(IntroTest, EchoesByDensityAndPosition) {
       {2, 206, 20, 512 + 306 * 20 / 80.0 * 2, 0},
       {3, 412, 13, 512 + 100 * 13 / 80.0 * 3, 0},
       {1, 925, 0, 0, 0},
+      {-1, 512, 0, 0, 0},  // a negative density counts no echoes; only 0 is taken as 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pd * 10000 + c.p);

@@ -283,3 +283,35 @@ TEST(LevelCatalogue, HarnessRejectsALevelOutsideTheCatalogue) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.stderrText.find("catalogue"), std::string::npos) << r.stderrText;
 }
+
+// Colour channels from level and enemy files are whole integers given unmasked to ColorRGB: a value
+// outside 0..255 spills into the neighbouring channels; the explosion colour keeps its low bytes.
+TEST_F(LoadLevelTest, ColourChannelsOutsideAByteSpillIntoTheirNeighbours) {
+  struct Case {
+    const char* r;
+    const char* g;
+    const char* b;
+    uint32_t colour;
+  } cases[] = {
+      {"0", "256", "0", 0xFF010000u}, {"0", "0", "256", 0xFF000100u}, {"300", "300", "300", 0xFF2D2D2Cu},
+      {"0", "-2", "5", 0xFFFFFE05u},  {"0", "0", "-1", 0xFFFFFFFFu},  {"10", "20", "30", 0xFF0A141Eu},
+  };
+  for (const Case& c : cases) {
+    std::string r = c.r, g = c.g, b = c.b;
+    SCOPED_TRACE(r + " " + g + " " + b);
+    levelFiles.clear();
+    levelPreviews.clear();
+    Enemy("tinted.enm", {"[Gen]", "R=" + r, "G=" + g, "B=" + b, "[Explo]", "R=" + r, "G=" + g, "B=" + b});
+    Level("tinted.lvl", {"[General]", "StarR=" + r, "StarG=" + g, "StarB=" + b, "[BGFlares]", "0Size=1",
+                         "0R=" + r, "0G=" + g, "0B=" + b, "[EnemyCFG]", "0=tinted.enm"});
+    Load(0);
+    EXPECT_EQ(level.levelStarColour, c.colour);
+    ASSERT_EQ(level.bgFlares.size(), 1u);
+    EXPECT_EQ(level.bgFlares[0].colour, c.colour);
+    ASSERT_EQ(level.enemyTypes.size(), 1u);
+    EXPECT_EQ(level.enemyTypes[0].colour, c.colour);
+    EXPECT_EQ(level.enemyTypes[0].exploR, static_cast<uint8_t>(std::stoi(r)));
+    EXPECT_EQ(level.enemyTypes[0].exploG, static_cast<uint8_t>(std::stoi(g)));
+    EXPECT_EQ(level.enemyTypes[0].exploB, static_cast<uint8_t>(std::stoi(b)));
+  }
+}

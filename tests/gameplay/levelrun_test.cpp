@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/ini.h"
 #include "effects/geometry.h"
 #include "gameplay/players.h"
-#include "base/ini.h"
 #include "support/level_fixture.h"
 
 namespace {
@@ -334,6 +335,57 @@ TEST(LevelRun, GunsFireFromTheTurnedMuzzleAndAimWithTheTargetPlayer) {
   EXPECT_DOUBLE_EQ(next.back().direction, AngleTo(255, 968 - 768, ship1.posX + 25, ship1.posY + 30));
 }
 
+TEST(LevelRun, MuzzleOffsetsSquareAndSumIn32BitIntegers) {
+  // One gun per type on an enemy at angle 0. Past about 46340 the 32-bit sum of the squares wraps:
+  // 70000 squared leaves 605032704, so the muzzle is only about 24597 from the centre; 50000
+  // squared wraps negative, which has no root, and that muzzle stays at the centre.
+  struct Case {
+    int posX, posY;
+    int32_t squares;  // the wrapped sum; 0 or less: at the centre
+  } cases[] = {{10, 0, 100},
+               {0, 70000, 605032704},
+               {70000, 0, 605032704},
+               {0, 50000, -1794967296},
+               {-46341, 0, -2147479015},
+               {-3, 4, 25}};
+  LevelFixture fx("muzzle32");
+  std::vector<std::string> enemyCfg = {"[General]", "Speed=0", "[EnemyCFG]"}, schedule = {"[Enemies]"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string n = std::to_string(i);
+    fx.EnemyFile(
+        "m" + n + ".enm",
+        Ini({"[Gen]", "Str=100", "[Shoot]", "0GFX=21", "0PosX=" + std::to_string(cases[i].posX),
+             "0PosY=" + std::to_string(cases[i].posY), "0Aim=0", "0Del=5", "0Speed=0", "[Move]", "Patt=9"}));
+    enemyCfg.push_back(n + "=m" + n + ".enm");
+    for (const std::string& l : {n + "t=" + n, n + "x=" + std::to_string(100 + 100 * i), n + "y=-200"})
+      schedule.push_back(l);
+  }
+  enemyCfg.insert(enemyCfg.end(), schedule.begin(), schedule.end());
+  fx.LevelFile("muzzle.lvl", Ini(enemyCfg));
+  fx.Catalogue({"muzzle.lvl"});
+  std::map<int, Json> s = fx.Run(0, {5});
+  ASSERT_FALSE(s.empty());
+  std::vector<ShotInfo> volley = EnemyShots(s[5]);
+  ASSERT_EQ(volley.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::to_string(c.posX) + ", " + std::to_string(c.posY));
+    double ox = 0, oy = 0;
+    if (c.squares > 0) {
+      const double d = std::sqrt(static_cast<double>(c.squares));
+      const double a = std::acos(std::clamp(c.posX / d, -1.0, 1.0)) * 180 / 3.14159265358979323846;
+      const double w = c.posY > 0 ? a + 180 : 180 - a;
+      ox = CosDeg(w) * d;
+      oy = -SinDeg(w) * d;
+    }
+    EXPECT_NEAR(volley[i].x, 100 + 100.0 * i + ox, 1e-6);
+    EXPECT_NEAR(volley[i].y, 968 + oy, 1e-6);
+  }
+  EXPECT_NEAR(volley[0].x, 90, 1e-9) << "an ordinary offset is not affected";
+  EXPECT_NEAR(volley[1].y, 968 + std::sqrt(605032704.0), 1e-6);
+  EXPECT_NEAR(volley[3].y, 968, 1e-9);
+}
+
 TEST(LevelRun, BossFlagsAndBar) {
   LevelFixture fx("boss");
   fx.EnemyFile("b256.enm", Ini({"[Gen]", "Boss=256", "Str=40", "[Move]", "Patt=9"}));
@@ -438,20 +490,40 @@ TEST(LevelRun, AKillScoresThePointsAndFlashesTheShownScore) {
   EXPECT_EQ(flashes, 1);
 }
 
-TEST(LevelRun, ALevelLoadedByTheRunStartsAtItsLoadPosition) {
-  // A short won level: the fly-off ends in FinishLevel, which loads the next level in the middle
-  // of a frame; the rest of that frame no longer belongs to the old level.
-  LevelFixture fx("reload");
-  const std::string text = "[General]\r\nSpeed=20\r\nLength=200\r\n[Bg]\r\n0IMG=0\r\n0Speed=2\r\n";
-  fx.LevelFile("a.lvl", text);
-  fx.LevelFile("b.lvl", text + "[Messages]\r\n0TXT=Gleich\r\n0POS=-2000\r\n");
-  fx.Catalogue({"a.lvl", "b.lvl"});
-  std::map<int, Json> s = fx.Run(0, {399});
-  ASSERT_FALSE(s.empty());
-  ASSERT_EQ(s[399]["levelIndex"].i(), 1);
-  EXPECT_TRUE(s[399]["briefingActive"].b);
-  EXPECT_EQ(s[399]["levelPos"].d(), -768);
-  EXPECT_EQ(s[399]["levelMessages"].size(), 1u) << "the next level's messages wait for its start";
+TEST(LevelRun, ALevelLoadedByTheRunFinishesThatFrameOnTheNewLevel) {
+  // A short level whose outcome is decided at position 200: won, the fly-off ends in FinishLevel
+  // and the next level loads; failed (a kill limit nobody can meet), the ships explode and the
+  // game over loads the same level again. Either load happens in the middle of a frame, whose
+  // remaining steps then run on the new level: it ends the frame scrolled once at its own speed.
+  struct Case {
+    const char* what;
+    const char* killLimit;
+    int levelIndex;
+    double levelPos;
+  } cases[] = {{"won: the next level", "0", 1, -768 + 7},
+               {"failed: the same level again", "1", 0, -768 + 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelFixture fx("reload");
+    fx.EnemyFile("still.enm", Ini({"[Gen]", "Str=10", "[Move]", "Patt=9"}));
+    const std::string tail =
+        "[Bg]\r\n0IMG=0\r\n0Speed=2\r\n[EnemyCFG]\r\n0=still.enm\r\n[Enemies]\r\n"
+        "0t=0\r\n0x=500\r\n0y=900000\r\n";
+    fx.LevelFile("a.lvl", "[General]\r\nSpeed=20\r\nLength=200\r\nkilllimit=" + std::string(c.killLimit) +
+                              "\r\n" + tail);
+    fx.LevelFile("b.lvl", "[General]\r\nSpeed=7\r\nLength=200\r\n" + tail +
+                              "[Messages]\r\n0TXT=Gleich\r\n0POS=-2000\r\n");
+    fx.Catalogue({"a.lvl", "b.lvl"});
+    std::map<int, Json> s = fx.Run(0, {599});
+    ASSERT_FALSE(s.empty());
+    ASSERT_EQ(s[599]["levelIndex"].i(), c.levelIndex);
+    EXPECT_TRUE(s[599]["briefingActive"].b);
+    EXPECT_FALSE(s[599]["outcomeDone"].b);
+    EXPECT_EQ(s[599]["levelPos"].d(), c.levelPos);
+    if (c.levelIndex == 1) {
+      EXPECT_EQ(s[599]["levelMessages"].size(), 1u) << "the due messages were handed out before the load";
+    }
+  }
 }
 
 TEST(LevelRun, BundledFirstLevelBringsEnemiesThroughTheScreen) {

@@ -77,3 +77,19 @@ TEST(PlayersSim, FlyFireCollectRocketAndRam) {
   EXPECT_DOUBLE_EQ(Player(s30)["posY"].d(), Player(states[25])["posY"].d());  // controls are dead
   EXPECT_GT(s30["counts"]["explosions"].i(), 0);
 }
+
+TEST(PlayersSim, TheFirstLevelOfTheRunStartsBankedAndLevelsOut) {
+  // Nothing sets the bank before the first level: the ship starts at frame 0 and returns to level
+  // flight at half a frame per time unit, stopping at 9.5, which rounds to the level frame 10.
+  LevelFixture fx("players_bank");
+  WriteFile(fx.dir() + "config.ini", kConfig);
+  fx.Catalogue({"calm.lvl"});
+  fx.LevelFile("calm.lvl", Ini({"[General]", "Speed=0", "Length=100000"}));
+  struct Case {
+    int frame;
+    double bank;
+  } cases[] = {{1, 0.5}, {10, 5}, {19, 9.5}, {40, 9.5}};
+  auto states = fx.Run(0, {1, 10, 19, 40});
+  ASSERT_EQ(states.size(), 4u);
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Player(states[c.frame])["bank"].d(), c.bank) << c.frame;
+}

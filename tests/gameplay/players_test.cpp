@@ -237,6 +237,7 @@ TEST_F(Players, DeathSequenceEndsTheUpdateAfterNinetyTimeUnits) {
 
 TEST_F(Players, ExhaustOfTheCurrentBankFrameOnlyInTickFrames) {
   tplayer& p = playerStates[0];
+  p.bank = 10;  // level flight
   UpdatePlayers();
   EXPECT_EQ(effectLists.exhaustList.size(), 0u);
   tickFlag = true;
