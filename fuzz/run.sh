@@ -30,6 +30,8 @@ max_len() {
 }
 
 status=0
+# Leaks inside the system libraries are theirs, not ours: see lsan.supp.
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/fuzz/lsan.supp
 printf '%-8s %12s %8s  %s\n' target executions found log
 for t in "${targets[@]}"; do
   corpus=$build/fuzz-corpus/$t
