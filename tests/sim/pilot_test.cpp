@@ -1,5 +1,8 @@
 // The harness's built-in pilot on the recording device: it wins the first two bundled levels,
-// flies both ships through their own bindings, and flies the same way for the same seed.
+// flies both ships through their own bindings, and flies the same way for the same seed; and in
+// a small world of its own, two ships share the bonuses instead of racing for them.
+#include "sim/pilot.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +11,13 @@
 
 #include "base/ini.h"
 #include "base/text.h"
+#include "effects/particles.h"
+#include "gameplay/hud.h"
+#include "gameplay/levelrun.h"
+#include "gameplay/players.h"
+#include "support/effect_world.h"
 #include "support/sim_runner.h"
+#include "world/frontend.h"
 
 namespace {
 
@@ -109,6 +118,55 @@ TEST(Pilot, TheSameSeedFliesTheSameWay) {
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "two runs with seed 7 differ";
   EXPECT_FALSE(a == c) << "seed 8 flies exactly like seed 7: the seed reaches nothing";
+}
+
+class PilotWorld : public EffectWorld {};
+
+// Both ships sit level in the middle column, where they would stay; one bonus waits straight
+// above them. Only the ship it is meant for climbs towards it.
+TEST_F(PilotWorld, TwoShipsShareTheBonuses) {
+  struct Case {
+    const char* what;
+    int kind;
+    int maxWeapon[2];
+    double health[2];
+    double posY[2];
+    int taker;
+  };
+  const Case cases[] = {
+      {"a weapon module to the better-armed ship", 0, {2, 0}, {300, 300}, {600, 600}, 0},
+      {"the same the other way round", 0, {0, 1}, {300, 300}, {600, 600}, 1},
+      {"not to a ship at the level's gun limit", 0, {3, 0}, {300, 300}, {600, 600}, 1},
+      {"a repair to the more damaged ship", 1, {0, 0}, {250, 150}, {600, 600}, 1},
+      {"not to a ship that is nearly whole", 1, {0, 0}, {100, 290}, {600, 600}, 0},
+      {"a rocket to the nearer ship", 2, {0, 0}, {300, 300}, {600, 560}, 1},
+  };
+  const int up1 = 72;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lastPlayer = 1;
+    ResetPlayersForLevel();
+    level.maxGun = 3;
+    menuActive = false;
+    outcomeDone = false;
+    effectLists.bonusList.clear();
+    for (int k = 0; k < 2; ++k) {
+      tplayer& p = playerStates[k];
+      p.shipindex = k;
+      p.posX = 512 - ShipOf(k).width / 2.0;
+      p.posY = c.posY[k];
+      p.maxWeapon = p.weapon = c.maxWeapon[k];
+      p.health = c.health[k];
+    }
+    playerStates[1].upK = up1, playerStates[1].upD = 0;
+    effectLists.bonusList.push_back(tbonus{512, 250, 0, c.kind});
+    uint8_t keys[256] = {};
+    std::vector<plat::JoyState> joysticks;
+    PilotPress(keys, joysticks);
+    const bool climbs[2] = {keys[testkeys::up] != 0, keys[up1] != 0};
+    EXPECT_EQ(climbs[c.taker], true);
+    EXPECT_EQ(climbs[1 - c.taker], false);
+  }
 }
 
 }  // namespace
