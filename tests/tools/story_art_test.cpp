@@ -1,5 +1,5 @@
-// The generated story pictures as the game shows them: the labels of the first four briefings
-// sit on the dark plates their pictures provide, and the end text stays readable over the end
+// The generated story pictures as the game shows them: the labels of every briefing sit on the
+// dark plates their pictures provide, and the end text stays readable over the end
 // picture, which is more than a dark backdrop.
 #include <gtest/gtest.h>
 
@@ -37,10 +37,10 @@ double MeanLuma(const plat::Image& img, int x0, int y0, int x1, int y1) {
   return n ? sum / n : 0;
 }
 
-TEST(StoryArt, FirstBriefingLabelsSitOnDarkPlates) {
+TEST(StoryArt, BriefingLabelsSitOnDarkPlates) {
   IniFile gfx;
   gfx.Load(kGame + "Level/Bitmaps.gfx");
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k <= 8; ++k) {
     SCOPED_TRACE(k);
     IniFile level;
     level.Load(kGame + "Level/level" + std::to_string(k) + ".lvl");

@@ -294,6 +294,10 @@ Img BriefingScreen(const Img& area, const std::vector<Target>& targets, int leve
     }
     AddLine(img, l.x - 24, l.y, l.x - 10, l.y, 1.2f, kBlue * 0.7f);
     AddLine(img, l.x, l.y + 10, l.x, l.y + 24, 1.2f, kBlue * 0.7f);
+    // a dark plate under the text the game writes right of the marker, so it reads over any hull
+    const float x0 = l.x + 4, x1 = l.x + 6 + 10.0f * float(l.text.size()) + 6;
+    Darken(img, x0, l.y - 8, x1, l.y + 8, 0.2f);
+    AddLine(img, x0, l.y + 8, x1, l.y + 8, 1.2f, kBlue * 0.6f);
   }
   TacticalFrame(img, level);
   return img;

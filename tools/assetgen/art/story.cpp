@@ -47,15 +47,6 @@ void Over(Img& dst, const Img& src, float cx, float cy, float opacity = 1.0f) {
     }
 }
 
-// Multiplies the rectangle's colour by k (dark plates under labels, shadows).
-void Darken(Img& img, float x0, float y0, float x1, float y1, float k) {
-  for (int y = std::max(0, int(y0)); y < std::min(img.h, int(y1)); ++y)
-    for (int x = std::max(0, int(x0)); x < std::min(img.w, int(x1)); ++x) {
-      float* p = img.at(x, y);
-      for (int c = 0; c < 3; ++c) p[c] *= k;
-    }
-}
-
 // A ship or enemy model seen from above, nose along the heading (degrees, 0 = up the screen).
 Img RenderFlying(const Model& md, int size, float headingDeg, float emit, float bank = 0) {
   std::vector<Material> mats = md.mats;

@@ -246,3 +246,11 @@ Img Strip(const std::vector<Img>& frames) {
   for (size_t i = 0; i < frames.size(); ++i) Blit(out, frames[i], int(i) * fw, 0);
   return out;
 }
+
+void Darken(Img& img, float x0, float y0, float x1, float y1, float k) {
+  for (int y = std::max(0, int(y0)); y < std::min(img.h, int(y1)); ++y)
+    for (int x = std::max(0, int(x0)); x < std::min(img.w, int(x1)); ++x) {
+      float* p = img.at(x, y);
+      for (int c = 0; c < 3; ++c) p[c] *= k;
+    }
+}

@@ -80,5 +80,7 @@ void Blit(Img& dst, const Img& src, int x, int y);
 // Soft knee for additive art: values above 1 roll off towards white instead of clipping hard.
 void ToneMap(Img& img, float exposure);
 void Scale(Img& img, float s);
+// Multiplies the rectangle's colour by k (dark plates under labels, shadows).
+void Darken(Img& img, float x0, float y0, float x1, float y1, float k);
 // Horizontal strip of equally sized frames.
 Img Strip(const std::vector<Img>& frames);
