@@ -3,7 +3,7 @@
 // warm-up. Counters: median and worst frame time, sprites and draw calls per frame.
 //
 // SKORVANE_BENCH_GAME names another program folder than the generated one.
-// One variant per process (the start-up and shutdown run once):
+// Each variant runs its own start-up and shutdown, so all three can run in one process:
 //   level_frame_bench --benchmark_filter='Fight/0'   every effect on, PartDens 1
 //   level_frame_bench --benchmark_filter='Fight/1'   the same without lens flare chains
 //   level_frame_bench --benchmark_filter='Fight/2'   every effect on, PartDens 3
@@ -107,6 +107,8 @@ void Fight(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
+  // The frame loop starts up on its first call; a variant after another one starts afresh.
+  startupPending = true;
   GameOnIdle();
   if (startupEnd != StartupEnd::Normal) {
     state.SkipWithError(("start-up stopped: " + startupError).c_str());

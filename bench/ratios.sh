@@ -57,8 +57,8 @@ for _ in 1 2; do
     sed -n 's/.*"median_ms": *\([0-9.e+-]*\).*/\1/p' | head -1)")
   frame_floor+=("$("$BENCH/floor" fill "$QUADS" 600)")
 done
-f_ours=$(printf '%s\n' "${frame_ours[@]}" | median)
-f_floor=$(printf '%s\n' "${frame_floor[@]}" | median)
+f_ours=$(printf '%s\n' "${frame_ours[@]}" | median | awk '{ printf "%.2f", $1 }')
+f_floor=$(printf '%s\n' "${frame_floor[@]}" | median | awk '{ printf "%.2f", $1 }')
 
 ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
 
