@@ -19,6 +19,9 @@ inline uint32_t ColorARGB(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 // Which device InitDisplay creates.
 enum class DisplayKind { OpenGL, Recording };
 extern DisplayKind displayKind;
+// Off: the OpenGL device draws every quad as given, blended, even where that cannot change a
+// pixel. The picture is the same either way; tests compare the two.
+extern bool drawLess;
 
 // Creates the device for the main window; false after logging the reason.
 bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat);

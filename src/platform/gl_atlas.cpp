@@ -29,7 +29,7 @@ AtlasSlot ShelfPacker::Place(int w, int h) {
   const int pw = w + gap_, ph = h + gap_;
   if (pw > side_ || ph > side_) return slot;
   for (std::size_t p = 0; p < pages_.size(); ++p) {
-    if (PlaceIn(pages_[p], pw, ph, slot)) {
+    if (!pages_[p].closed && PlaceIn(pages_[p], pw, ph, slot)) {
       slot.page = static_cast<int>(p);
       return slot;
     }
@@ -38,6 +38,18 @@ AtlasSlot ShelfPacker::Place(int w, int h) {
   PlaceIn(pages_.back(), pw, ph, slot);
   slot.page = static_cast<int>(pages_.size()) - 1;
   return slot;
+}
+
+void ShelfPacker::Extent(int page, int& w, int& h) const {
+  w = h = 0;
+  if (page < 0 || page >= Pages()) return;
+  const Page& p = pages_[static_cast<std::size_t>(page)];
+  for (const Shelf& s : p.shelves) w = s.x > w ? s.x : w;
+  h = p.top;
+}
+
+void ShelfPacker::Close(int page) {
+  if (page >= 0 && page < Pages()) pages_[static_cast<std::size_t>(page)].closed = true;
 }
 
 }  // namespace plat

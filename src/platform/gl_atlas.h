@@ -18,6 +18,10 @@ class ShelfPacker {
   AtlasSlot Place(int w, int h);
   int Pages() const { return static_cast<int>(pages_.size()); }
   int Side() const { return side_; }
+  // The texels a page's rectangles reach (gaps included), from its top-left corner.
+  void Extent(int page, int& w, int& h) const;
+  // A closed page takes nothing more: its texture has been made at the size it holds.
+  void Close(int page);
 
  private:
   struct Shelf {
@@ -26,6 +30,7 @@ class ShelfPacker {
   struct Page {
     std::vector<Shelf> shelves;
     int top = 0;
+    bool closed = false;
   };
   bool PlaceIn(Page& page, int w, int h, AtlasSlot& slot);
   int side_, gap_;

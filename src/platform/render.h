@@ -28,6 +28,8 @@ struct Vertex {
 struct QuadStats {
   uint64_t quads = 0;
   uint64_t drawCalls = 0;
+  uint64_t skipped = 0;    // out of sight: nothing drawn
+  uint64_t unblended = 0;  // big opaque quads drawn with blending off
 };
 
 using TextureId = uint32_t;  // 0 = none
@@ -67,8 +69,9 @@ class RenderDevice {
 extern std::function<void(const std::string&)> deviceMessageHook;
 
 // Draws through OpenGL 3.3 core in the current SDL GL context (created by the app layer).
-// batching=false gives one draw call per quad (for comparison benchmarks).
-std::unique_ptr<RenderDevice> CreateGLDevice(bool batching = true);
+// batching=false gives one draw call per quad (for comparison benchmarks). drawLess=false draws
+// every quad blended, even where that cannot change a pixel (the reference for the savings).
+std::unique_ptr<RenderDevice> CreateGLDevice(bool batching = true, bool drawLess = true);
 
 // Records quads; textures are ids with sizes only.
 struct RecordedQuad {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -49,6 +50,34 @@ constexpr GLsizeiptr kStreamBytes = 4 << 20;
 // Textures up to this side share atlas pages; bigger ones (backgrounds) stay on their own.
 constexpr int kAtlasMaxSide = 256;
 constexpr int kAtlasPageSide = 2048;
+constexpr int kAtlasGap = 2;
+// An opaque quad at least this big (a background layer) is drawn without blending: the
+// rasteriser then never reads what lies below. Smaller ones keep sharing the blended batches.
+constexpr float kUnblendedArea = 1024.0f * 768.0f / 4.0f;
+
+// Nothing of a quad that lies wholly beyond one edge of the virtual screen, or wholly outside
+// the depth range, reaches a pixel: clipping would drop all of it.
+bool OutOfSight(const Vertex v[4]) {
+  auto all = [&](auto test) { return test(v[0]) && test(v[1]) && test(v[2]) && test(v[3]); };
+  return all([](const Vertex& c) { return c.x <= 0.0f; }) ||
+         all([](const Vertex& c) { return c.x >= 1024.0f; }) ||
+         all([](const Vertex& c) { return c.y <= 0.0f; }) ||
+         all([](const Vertex& c) { return c.y >= 768.0f; }) ||
+         all([](const Vertex& c) { return c.z < 0.0f; }) ||
+         all([](const Vertex& c) { return c.z > 1000.0f; });
+}
+
+// Corners 0 1 3 2 run round the quad.
+float QuadArea(const Vertex v[4]) {
+  const int ring[4] = {0, 1, 3, 2};
+  float twice = 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const Vertex& a = v[ring[i]];
+    const Vertex& b = v[ring[(i + 1) % 4]];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::abs(twice) * 0.5f;
+}
 
 // Every family is expressed as colour = src0 + dst * src1 (dual-source blending), so additive,
 // translucent, keyed and opaque share one GL blend state and only subtractive (reverse subtract)
@@ -164,7 +193,7 @@ GLuint NewGlTexture(int w, int h, const void* pixels) {
 
 class GLDevice final : public RenderDevice {
  public:
-  explicit GLDevice(bool batching) : batching_(batching) {}
+  GLDevice(bool batching, bool drawLess) : batching_(batching), drawLess_(drawLess) {}
   ~GLDevice() override {
     if (ready_ && SDL_GL_GetCurrentContext()) Shutdown();
   }
@@ -190,6 +219,8 @@ class GLDevice final : public RenderDevice {
 
  private:
   TextureId Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH);
+  void MakePage(int page);
+  void MakeOpenPages();
   void Flush();
   void BindTarget();
   void RefreshBackBufferSize();
@@ -197,14 +228,23 @@ class GLDevice final : public RenderDevice {
   void ReleaseFences();
 
   bool batching_;
+  bool drawLess_;
   bool ready_ = false;
   int maxTextureSize_ = 0;
   int backW_ = 0, backH_ = 0;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   TextureId white_ = 0;
   std::vector<TexRecord> textures_;  // index = id - 1
-  std::vector<GLuint> pages_;
-  ShelfPacker packer_{kAtlasPageSide, 2};
+  std::vector<GLuint> pages_;        // 0: not made yet
+  ShelfPacker packer_{kAtlasPageSide, kAtlasGap};
+  // Small textures wait here, gap included, until their page is closed: then the page is made
+  // at the size it holds.
+  struct twaiting {
+    TextureId id;
+    int x, y, w, h;
+    std::vector<uint32_t> texels;
+  };
+  std::vector<twaiting> waiting_;
   bool atlas_ = false;
   GLint mapLoc_ = -1;
   GLsizeiptr streamPos_ = 0;  // in vertices
@@ -215,7 +255,8 @@ class GLDevice final : public RenderDevice {
   GLsync fences_[kFramesInFlight] = {};
   int fenceSlot_ = 0;
 
-  // The batch being collected and the GL state last set.
+  // The batch being collected and the GL state last set. The equation GL_NONE stands for
+  // blending switched off.
   std::vector<GpuVertex> pending_;
   GLuint pendingTexture_ = 0;
   GLenum pendingEquation_ = GL_FUNC_ADD;
@@ -367,7 +408,8 @@ void GLDevice::Shutdown() {
   textures_.clear();
   if (!pages_.empty()) gl.DeleteTextures(static_cast<GLsizei>(pages_.size()), pages_.data());
   pages_.clear();
-  packer_ = ShelfPacker(kAtlasPageSide, 2);
+  waiting_.clear();
+  packer_ = ShelfPacker(kAtlasPageSide, kAtlasGap);
   white_ = 0;
   gl.DeleteBuffers(1, &vbo_);
   gl.DeleteBuffers(1, &ibo_);
@@ -396,20 +438,31 @@ TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, in
   TexRecord t;
   AtlasSlot slot = shared ? packer_.Place(w, h) : AtlasSlot{};
   if (slot.page >= 0) {
-    if (slot.page == static_cast<int>(pages_.size())) {
-      const std::vector<uint32_t> empty(static_cast<size_t>(kAtlasPageSide) * kAtlasPageSide, 0u);
-      pages_.push_back(NewGlTexture(kAtlasPageSide, kAtlasPageSide, empty.data()));
+    // Opening a page closes the ones before it.
+    for (int p = 0; p < slot.page; ++p) {
+      if (static_cast<size_t>(p) >= pages_.size() || pages_[static_cast<size_t>(p)] == 0) MakePage(p);
     }
-    t.name = pages_[static_cast<size_t>(slot.page)];
+    if (pages_.size() <= static_cast<size_t>(slot.page)) pages_.resize(static_cast<size_t>(slot.page) + 1, 0);
     t.page = slot.page;
-    gl.BindTexture(GL_TEXTURE_2D, t.name);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    // The gap right of and below the picture goes up as zeros with it, as a blank page had them.
+    twaiting wait{
+        static_cast<TextureId>(textures_.size() + 1), slot.x, slot.y, w + kAtlasGap, h + kAtlasGap, {}};
+    wait.texels.assign(static_cast<size_t>(wait.w) * static_cast<size_t>(wait.h), 0u);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&wait.texels[static_cast<size_t>(y) * static_cast<size_t>(wait.w)],
+                  pixels + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<size_t>(w) * 4);
+    }
+    waiting_.push_back(std::move(wait));
   } else {
     t.name = NewGlTexture(w, h, pixels);
   }
-  boundTexture_ = t.name;
+  if (t.page < 0) boundTexture_ = t.name;
   if (gl.GetError() != GL_NO_ERROR) {
-    if (t.page < 0) gl.DeleteTextures(1, &t.name);
+    if (t.page < 0) {
+      gl.DeleteTextures(1, &t.name);
+    } else {
+      waiting_.pop_back();
+    }
     boundTexture_ = 0;
     return 0;
   }
@@ -422,6 +475,39 @@ TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, in
   realW = w;
   realH = h;
   return static_cast<TextureId>(textures_.size());
+}
+
+void GLDevice::MakePage(int page) {
+  if (page < 0) return;
+  if (pages_.size() <= static_cast<size_t>(page)) pages_.resize(static_cast<size_t>(page) + 1, 0);
+  if (pages_[static_cast<size_t>(page)] != 0) return;
+  int w = 0, h = 0;
+  packer_.Extent(page, w, h);
+  packer_.Close(page);
+  // Only the waiting rectangles and their gaps are ever sampled; the rest of the page may hold
+  // anything.
+  const GLuint name = NewGlTexture(std::max(w, 1), std::max(h, 1), nullptr);
+  pages_[static_cast<size_t>(page)] = name;
+  boundTexture_ = name;
+  std::vector<twaiting> others;
+  for (twaiting& wait : waiting_) {
+    TexRecord& t = textures_[wait.id - 1];
+    if (t.page != page) {
+      others.push_back(std::move(wait));
+      continue;
+    }
+    t.name = name;
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, wait.x, wait.y, wait.w, wait.h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     wait.texels.data());
+  }
+  waiting_ = std::move(others);
+  if (gl.GetError() != GL_NO_ERROR) Report("Grafik: eine Atlas-Seite konnte nicht angelegt werden.");
+}
+
+void GLDevice::MakeOpenPages() {
+  for (size_t p = 0; p < pages_.size(); ++p) {
+    if (pages_[p] == 0) MakePage(static_cast<int>(p));
+  }
 }
 
 TextureId GLDevice::CreateRenderTarget(int w, int h, int& realW, int& realH) {
@@ -566,12 +652,20 @@ void GLDevice::ClearRect(int x, int y, int w, int h, uint32_t argb, float depth)
 void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const Vertex v[4]) {
   if (!ready_) return;
   ++stats_.quads;
+  if (drawLess_ && OutOfSight(v)) {
+    ++stats_.skipped;
+    return;
+  }
   // Unknown or released ids draw as the white texture, like no texture at all.
-  const TexRecord& t = texture && texture <= textures_.size() && textures_[texture - 1].live
-                           ? textures_[texture - 1]
-                           : textures_[white_ - 1];
+  const bool known = texture && texture <= textures_.size() && textures_[texture - 1].live;
+  const TexRecord& t = known ? textures_[texture - 1] : textures_[white_ - 1];
+  if (t.name == 0) MakeOpenPages();
   const GLuint tex = t.name;
-  const GLenum equation = mode == BlendMode::Subtractive ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD;
+  GLenum equation = mode == BlendMode::Subtractive ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD;
+  if (drawLess_ && mode == BlendMode::Opaque && QuadArea(v) >= kUnblendedArea) {
+    equation = GL_NONE;
+    ++stats_.unblended;
+  }
   if (!pending_.empty() &&
       (tex != pendingTexture_ || equation != pendingEquation_ || pending_.size() >= kMaxBatchQuads * 4u)) {
     Flush();
@@ -602,7 +696,13 @@ void GLDevice::Flush() {
     boundTexture_ = pendingTexture_;
   }
   if (equation_ != pendingEquation_) {
-    gl.BlendEquation(pendingEquation_);
+    // The opaque family's blend (src * 1 + dest * 0) gives exactly what no blending gives.
+    if (pendingEquation_ == GL_NONE) {
+      gl.Disable(GL_BLEND);
+    } else {
+      if (equation_ == GL_NONE) gl.Enable(GL_BLEND);
+      gl.BlendEquation(pendingEquation_);
+    }
     equation_ = pendingEquation_;
   }
   const GLsizeiptr count = static_cast<GLsizeiptr>(pending_.size());
@@ -661,8 +761,8 @@ bool GLDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint32_t>& out
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> CreateGLDevice(bool batching) {
-  return std::make_unique<GLDevice>(batching);
+std::unique_ptr<RenderDevice> CreateGLDevice(bool batching, bool drawLess) {
+  return std::make_unique<GLDevice>(batching, drawLess);
 }
 
 }  // namespace plat

@@ -51,4 +51,25 @@ TEST(ShelfPacker, RefusesWhatCannotFitAnyPage) {
   EXPECT_EQ(packer.Pages(), 1);
 }
 
+TEST(ShelfPacker, ExtentIsWhatThePageHoldsAndAClosedPageTakesNothing) {
+  plat::ShelfPacker packer(256, 2);
+  int w = -1, h = -1;
+  packer.Extent(0, w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  packer.Place(30, 10);
+  packer.Place(40, 8);   // same shelf, beside the first
+  packer.Place(20, 50);  // a taller shelf below
+  packer.Extent(0, w, h);
+  EXPECT_EQ(w, 30 + 2 + 40 + 2);
+  EXPECT_EQ(h, 10 + 2 + 50 + 2);
+  packer.Close(0);
+  plat::AtlasSlot slot = packer.Place(4, 4);
+  EXPECT_EQ(slot.page, 1);
+  EXPECT_EQ(slot.x, 0);
+  EXPECT_EQ(slot.y, 0);
+  packer.Extent(0, w, h);
+  EXPECT_EQ(h, 10 + 2 + 50 + 2);
+}
+
 }  // namespace
