@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# One game whatever compiler builds it: builds the game with g++ and with clang++ (Release, no
+# sanitizers, each in a build folder of its own), flies the same scripted fight of a bundled level
+# in both harnesses from the same seed and the same generated data, and compares the full state
+# dumps. Exit status 0 when every dump is identical, 1 at the first difference, 2 on a failed build.
+#   scripts/compare-compilers.sh [level] [seed]     (defaults: level 0, seed 7)
+# JOBS sets the parallel build jobs (default 2); CLANGXX names the clang++ (default clang++-14).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+level=${1:-0}
+seed=${2:-7}
+jobs=${JOBS:-2}
+clangxx=${CLANGXX:-clang++-14}
+clangcc=${clangxx/clang++/clang}
+frames=600
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build() {  # name, C compiler, C++ compiler
+  local dir=$top/build-cmp-$1
+  echo "== $1: $("$3" --version | head -n 1)"
+  if ! cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSKORVANE_SANITIZE=OFF -DSKORVANE_TESTS=OFF \
+    -DSKORVANE_BENCH=OFF -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" > "$work/$1-cmake.log" 2>&1 ||
+    ! cmake --build "$dir" -j "$jobs" > "$work/$1-build.log" 2>&1; then
+    tail -n 30 "$work/$1-cmake.log" "$work/$1-build.log" 2> /dev/null
+    echo "compare-compilers: the $1 build failed" >&2
+    exit 2
+  fi
+}
+command -v "$clangxx" > /dev/null || { echo "compare-compilers: $clangxx not found (scripts/deps.sh)" >&2; exit 2; }
+build gcc gcc g++
+build clang "$clangcc" "$clangxx"
+
+# Both harnesses get the same data: the game folder of the g++ build, two players, every effect on.
+# The generator is built by each compiler too; whether its output agrees is reported, not required.
+if diff -rq "$top/build-cmp-gcc/game" "$top/build-cmp-clang/game" -x 'skorvane*' > "$work/data.diff"; then
+  echo "generated data: identical"
+else
+  echo "generated data: $(wc -l < "$work/data.diff") files differ (the fight runs on the g++ build's data)"
+fi
+mkdir "$work/data"
+for f in config.ini Data Gfx Level Enm Music; do cp -r "$top/build-cmp-gcc/game/$f" "$work/data/"; done
+sed -i -e 's/^playercnt=.*/playercnt=1/' -e 's/^\(alphastars\|lflares\|sflares\|sparks\|swaves\|glows\)=.*/\1=1/' \
+  -e 's/^PartDens=.*/PartDens=1/' "$work/data/config.ini"
+
+# The fight: the built-in pilot flies both ships; on top of it player 1 holds fire, weaves and
+# fires rockets, and player 2 changes weapons now and then.
+{
+  echo "1 key 157 down"
+  for f in $(seq 20 60 580); do echo "$f key 203 down"; echo "$((f + 25)) key 203 up"; done
+  for f in $(seq 50 60 580); do echo "$f key 205 down"; echo "$((f + 20)) key 205 up"; done
+  for f in 120 300 480; do echo "$f key 54 down"; echo "$((f + 2)) key 54 up"; done
+  for f in 200 400; do echo "$f key 16 down"; echo "$((f + 2)) key 16 up"; done
+} > "$work/fight.script"
+
+states=()
+for f in $(seq 100 100 $frames); do states+=("$f"); done
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+for name in gcc clang; do
+  cp -r "$work/data" "$work/$name"
+  args=(--program-folder "$work/$name" --level "$level" --seed "$seed" --pilot --script "$work/fight.script"
+    --frames "$frames" --null-device --no-shutdown)
+  for f in "${states[@]}"; do args+=(--state "$f:$work/$name-$f.json"); done
+  "$top/build-cmp-$name/game/skorvane-sim" "${args[@]}"
+done
+
+echo "fight: level $level, seed $seed, $frames frames, two piloted ships, state dumps at ${states[*]}"
+for f in "${states[@]}"; do
+  a=$work/gcc-$f.json b=$work/clang-$f.json
+  if ! cmp -s "$a" "$b"; then
+    echo "frame $f: the states differ (g++ <, clang++ >), first differing values:"
+    diff <(tr ',' '\n' < "$a") <(tr ',' '\n' < "$b") | head -n 20
+    exit 1
+  fi
+  echo "frame $f: identical, $(wc -c < "$a") bytes, sha256 $(sha256sum < "$a" | cut -c 1-16)"
+done
+last=$work/gcc-$frames.json
+if command -v python3 > /dev/null; then
+  python3 - "$last" << 'EOF'
+import json, sys
+s = json.load(open(sys.argv[1]))
+p = s["players"]
+print("at frame %d: levelPos %.1f, %d of %d enemies left, scores %s, health %s, counts %s" % (
+    s["frame"], s["levelPos"], len(s["enemies"]), s["enemyTotal"], [q["score"] for q in p],
+    [round(q["health"], 1) for q in p], s["counts"]))
+EOF
+fi
+echo "compare-compilers: g++ and clang++ builds play the same game"
