@@ -31,6 +31,14 @@ constexpr uint32_t kMagenta = 0xFFFF00FFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 
+// The colour key compares in the texture format. A1R5G5B5 keeps the top bit of alpha and the top
+// five bits of each colour, so every texel within that step of the key goes with it (the JPEG noise
+// around a magenta key); A8R8G8B8 keys the exact colour only. The texels themselves keep 8 bits.
+constexpr int32_t kFormatA1R5G5B5 = 25;
+uint32_t ColorKeyBits(int32_t textureFormat) {
+  return textureFormat == kFormatA1R5G5B5 ? 0x80F8F8F8u : 0xFFFFFFFFu;
+}
+
 struct tfixedtexture {
   const char* file;  // nullptr: the entry stays empty
   int32_t frames;
@@ -169,7 +177,8 @@ tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t f
   d.pixels.resize(static_cast<size_t>(d.frames));
   for (int32_t i = 0; i < d.frames; ++i) {
     int32_t sx0 = RoundHalfEven(frameWidth * i), sx1 = RoundHalfEven(frameWidth * (i + 1));
-    if (!plat::CopyScaled(image, sx0, 0, sx1, H, colorKey, d.w, d.h, d.pixels[static_cast<size_t>(i)])) {
+    if (!plat::CopyScaled(image, sx0, 0, sx1, H, colorKey, d.w, d.h, d.pixels[static_cast<size_t>(i)],
+                          ColorKeyBits(gameConfig.textureFormat))) {
       d.code = kInvalidArg;
       d.pixels.clear();
       return d;

@@ -193,7 +193,7 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& erro
 }
 
 bool CopyScaled(const Image& src, int x0, int y0, int x1, int y1, uint32_t colorKey, int dstW, int dstH,
-                std::vector<uint32_t>& out) {
+                std::vector<uint32_t>& out, uint32_t keyBits) {
   if (x0 < 0 || y0 < 0 || x1 > src.width || y1 > src.height || x1 <= x0 || y1 <= y0 || dstW < 1 || dstH < 1) {
     return false;
   }
@@ -201,7 +201,7 @@ bool CopyScaled(const Image& src, int x0, int y0, int x1, int y1, uint32_t color
   out.assign(static_cast<size_t>(dstW) * static_cast<size_t>(dstH), 0);
   auto at = [&](int x, int y) {
     uint32_t p = src.pixels[static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)];
-    return colorKey != 0 && p == colorKey ? 0u : p;
+    return colorKey != 0 && (p & keyBits) == (colorKey & keyBits) ? 0u : p;
   };
   const int sw = x1 - x0, sh = y1 - y0;
   if (sw == dstW && sh == dstH) {

@@ -20,10 +20,11 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& erro
 
 // Copies the source rectangle [x0, x1) x [y0, y1) of src into a dstW x dstH picture with
 // bilinear filtering (each destination texel samples the four nearest source texels, never
-// reaching outside the rectangle). Source texels equal to colorKey (all 32 bits) count as
-// transparent black before filtering; colorKey 0 means no key. A same-size copy is exact.
+// reaching outside the rectangle). Source texels that equal colorKey in the bits of keyBits
+// (the bits the texture format keeps; all 32 by default) count as transparent black before
+// filtering; colorKey 0 means no key. A same-size copy is exact.
 // False when the rectangle is empty or outside the image, or a size is below 1.
 bool CopyScaled(const Image& src, int x0, int y0, int x1, int y1, uint32_t colorKey, int dstW, int dstH,
-                std::vector<uint32_t>& out);
+                std::vector<uint32_t>& out, uint32_t keyBits = 0xFFFFFFFFu);
 
 }  // namespace plat

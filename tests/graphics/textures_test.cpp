@@ -244,23 +244,39 @@ TEST_F(TexturesTest, DownscaledFrameAveragesItsOwnColumnsOnly) {
   EXPECT_EQ(f1[1], 0xFFFF0000u);
 }
 
-TEST_F(TexturesTest, ColourKeyHitsExactPixelsOnly) {
+TEST_F(TexturesTest, ColourKeyComparesInTheTextureFormat) {
+  // A1R5G5B5 (25, the 16-bit format) keeps the top five bits of each colour: every pixel whose
+  // 16-bit value is the key's is keyed out. A8R8G8B8 (21) compares all 32 bits.
+  const uint32_t magenta = ColorARGB(255, 0, 255, 255), black = ColorARGB(0, 0, 0, 255),
+                 green = ColorARGB(0, 255, 0, 255);
   struct KeyCase {
-    const char* name;
-    uint32_t key, nearMiss;
-  };
-  const KeyCase cases[] = {
-      {"magenta", ColorARGB(255, 0, 255, 255), ColorARGB(254, 0, 255, 255)},
-      {"black", ColorARGB(0, 0, 0, 255), ColorARGB(0, 0, 1, 255)},
-      {"green", ColorARGB(0, 255, 0, 255), ColorARGB(0, 255, 1, 255)},
+    int32_t format;
+    uint32_t key, pixel;
+    bool keyed;
+  } cases[] = {
+      {25, magenta, magenta, true},
+      {25, magenta, ColorARGB(254, 3, 250, 255), true},
+      {25, magenta, ColorARGB(248, 7, 248, 255), true},
+      {25, magenta, ColorARGB(247, 0, 255, 255), false},
+      {25, magenta, ColorARGB(255, 8, 255, 255), false},
+      {25, black, ColorARGB(7, 7, 7, 255), true},
+      {25, black, ColorARGB(0, 0, 8, 255), false},
+      {25, green, ColorARGB(5, 250, 2, 255), true},
+      {25, green, ColorARGB(0, 247, 0, 255), false},
+      {21, magenta, magenta, true},
+      {21, magenta, ColorARGB(254, 0, 255, 255), false},
+      {21, black, ColorARGB(0, 0, 1, 255), false},
+      {21, green, green, true},
   };
   for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<uint32_t> px = {c.key, c.nearMiss, 0xFF123456u, c.key};
-    WriteBmp(dir + "key.bmp", 4, 1, px);
+    SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.key) + " " + std::to_string(c.pixel));
+    gameConfig.textureFormat = c.format;
+    const std::vector<uint32_t> px = {c.pixel, 0xFF123456u, c.key};
+    WriteBmp(dir + "key.bmp", 3, 1, px);
     ASSERT_TRUE(LoadTexture(dir + "key.bmp", c.key, 0, 1, 0));
     const std::vector<uint32_t>& got = device->pixels[textureTable[0].frames[0]];
-    EXPECT_EQ(got, (std::vector<uint32_t>{0, c.nearMiss, 0xFF123456u, 0}));
+    EXPECT_EQ(got, (std::vector<uint32_t>{c.keyed ? 0u : c.pixel, 0xFF123456u, 0}))
+        << "kept texels keep their 8 bits a channel";
     // Without a key nothing turns transparent.
     ASSERT_TRUE(LoadTexture(dir + "key.bmp", 0, 0, 1, 0));
     EXPECT_EQ(device->pixels[textureTable[0].frames[0]], px);
