@@ -3,7 +3,7 @@
 
 For every level and seed: won or lost, health left, kill percentage and time to finish.
 Usage: scripts/pilot_balance.py BUILD_DIR [--levels 0,1,..] [--seeds 1,2,3] [--diff 1.0] [--players 1]
-                                           [--jobs 2]
+                                           [--jobs 2] [--extra 2400]
 Health left is the weaker ship's when two fly.
 BUILD_DIR is a build tree with game/skorvane-sim and the generated program folder beside it
 (a Release build is much faster: the levels run several thousand frames each).
@@ -111,6 +111,7 @@ def main():
     ap.add_argument("--diff", type=float, default=1.0)
     ap.add_argument("--players", type=int, choices=(1, 2), default=1)
     ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--extra", type=int, default=2400, help="frames after the level's end for a boss fight")
     a = ap.parse_args()
     sim = os.path.join(a.build, "game", "skorvane-sim")
     game = os.path.join(a.build, "game")
@@ -120,7 +121,7 @@ def main():
     jobs = [(k, s) for k in levels for s in seeds]
     with ThreadPoolExecutor(a.jobs) as ex:
         results = list(ex.map(lambda j: run(sim, game, j[0], j[1], a.diff, a.players,
-                                            level_frames(game, names[j[0]]) + 2400), jobs))
+                                            level_frames(game, names[j[0]]) + a.extra), jobs))
     print("| level | file | wins | health left | kills | time to finish | notes |")
     print("|---|---|---|---|---|---|---|")
     for k in levels:
