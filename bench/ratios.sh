@@ -2,7 +2,7 @@
 # Our figures against the floor, taken side by side in one run (A B A B ...), medians of RUNS:
 # start-up to the first frame, peak memory at the first frame, a frame of the busiest bundled
 # level against N blended full-screen quads, the sprite mixes against SDL_Renderer, and the
-# instruction count of 300 frames of game logic on the recording device.
+# instruction count of 300 frames of game logic (RunLevel) on the recording device.
 #
 #   bench/ratios.sh [BUILD_DIR]     (default build-bench; `make bench` runs it)
 # RUNS (5), FILL_QUADS (3) and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 change what it does.
@@ -52,9 +52,11 @@ floor_kb=$(cut -d' ' -f2 "$work/floor" | median)
 
 frame_ours=()
 frame_floor=()
+fight_level=-
 for _ in 1 2; do
-  frame_ours+=("$("$BENCH/level_frame_bench" --benchmark_filter='Fight/0' --benchmark_format=json 2>/dev/null |
-    sed -n 's/.*"median_ms": *\([0-9.e+-]*\).*/\1/p' | head -1)")
+  "$BENCH/level_frame_bench" --benchmark_filter='Fight/0' --benchmark_format=json >"$work/fight.json" 2>/dev/null
+  frame_ours+=("$(sed -n 's/.*"median_ms": *\([0-9.e+-]*\).*/\1/p' "$work/fight.json" | head -1)")
+  fight_level=$(sed -n 's/.*"level": *\([0-9.e+-]*\).*/\1/p' "$work/fight.json" | head -1 | awk '{ printf "%d", $1 }')
   frame_floor+=("$("$BENCH/floor" fill "$QUADS" 600)")
 done
 f_ours=$(printf '%s\n' "${frame_ours[@]}" | median | awk '{ printf "%.2f", $1 }')
@@ -63,11 +65,11 @@ f_floor=$(printf '%s\n' "${frame_floor[@]}" | median | awk '{ printf "%.2f", $1 
 ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
 
 echo
-echo "figure                                   ours        floor       ratio"
-printf '%-40s %-11s %-11s %s\n' "start-up to the first frame (s)" "$ours_s" "$floor_s" "$(ratio "$ours_s" "$floor_s")"
-printf '%-40s %-11s %-11s %s\n' "peak memory at the first frame (MB)" "$((ours_kb / 1024))" "$((floor_kb / 1024))" \
+printf '%-50s %-11s %-11s %s\n' figure ours floor ratio
+printf '%-50s %-11s %-11s %s\n' "start-up to the first frame (s)" "$ours_s" "$floor_s" "$(ratio "$ours_s" "$floor_s")"
+printf '%-50s %-11s %-11s %s\n' "peak memory at the first frame (MB)" "$((ours_kb / 1024))" "$((floor_kb / 1024))" \
   "$(ratio "$ours_kb" "$floor_kb")"
-printf '%-40s %-11s %-11s %s\n' "busiest level, a frame (ms; $QUADS quads)" "$f_ours" "$f_floor" \
+printf '%-50s %-11s %-11s %s\n' "busiest level (index $fight_level), a frame (ms; $QUADS quads)" "$f_ours" "$f_floor" \
   "$(ratio "$f_ours" "$f_floor")"
 
 if [ "${SKIP_SPRITES:-0}" != 1 ] && [ -x "$BENCH/sprite_bench" ]; then
@@ -78,11 +80,13 @@ fi
 
 if [ "${SKIP_CALLGRIND:-0}" != 1 ] && command -v valgrind >/dev/null; then
   level=${CALLGRIND_LEVEL:-2}
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
+  # Only the level's frames count (RunLevel and everything it calls): the start-up's decoding
+  # would drown a change in the game logic.
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" --collect-atstart=no --toggle-collect='RunLevel()' \
     "$work/game/skorvane-sim" --program-folder "$work/game/" --null-device --level "$level" --frames 300 \
     >/dev/null 2>"$work/cg.err" || { echo "ratios.sh: callgrind run failed" >&2; cat "$work/cg.err" >&2; exit 1; }
   ir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.err" | tail -1)
   echo
-  echo "instructions, 300 frames of level $level on the recording device: $ir"
+  echo "instructions of RunLevel, 300 frames of level index $level on the recording device: $ir"
   echo "$ir" >"$BUILD/callgrind-level$level.txt"
 fi

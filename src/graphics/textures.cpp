@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "base/config.h"
@@ -257,7 +258,7 @@ bool LoadInOrder(const std::vector<tloadjob>& jobs) {
                           maxSize);
       } catch (const std::exception&) {
         d = tdecoded{};
-        d.path = ResolvePath(jobs[i].fileName);
+        d.path = jobs[i].fileName;
         d.code = kInvalidData;
       }
     }
@@ -272,7 +273,7 @@ bool LoadInOrder(const std::vector<tloadjob>& jobs) {
     return true;
   };
 
-  std::thread helper([&] {
+  auto helpOut = [&] {
     std::unique_lock<std::mutex> g(lock);
     for (;;) {
       size_t i;
@@ -285,7 +286,29 @@ bool LoadInOrder(const std::vector<tloadjob>& jobs) {
       decodeOne(i);
       g.lock();
     }
-  });
+  };
+  // Without a second thread the loop below decodes every job itself.
+  std::thread helper;
+  try {
+    helper = std::thread(helpOut);
+  } catch (const std::system_error&) {
+  }
+
+  // Stops and joins the helper however the loop below is left.
+  struct tjoin {
+    std::thread& helper;
+    std::mutex& lock;
+    std::condition_variable& changed;
+    bool& stop;
+    ~tjoin() {
+      {
+        std::lock_guard<std::mutex> g(lock);
+        stop = true;
+      }
+      changed.notify_all();
+      if (helper.joinable()) helper.join();
+    }
+  } joiner{helper, lock, changed, stop};
 
   bool ok = true;
   for (size_t i = 0; i < jobs.size() && ok; ++i) {
@@ -317,12 +340,6 @@ bool LoadInOrder(const std::vector<tloadjob>& jobs) {
     if (!ok) stop = true;
     changed.notify_all();
   }
-  {
-    std::lock_guard<std::mutex> g(lock);
-    stop = true;
-    changed.notify_all();
-  }
-  helper.join();
   return ok;
 }
 
