@@ -7,6 +7,8 @@
 //   level_frame_bench --benchmark_filter='Fight/0'   every effect on, PartDens 1
 //   level_frame_bench --benchmark_filter='Fight/1'   the same without lens flare chains
 //   level_frame_bench --benchmark_filter='Fight/2'   every effect on, PartDens 3
+//   level_frame_bench --benchmark_filter='Fight/3'   as 0, every quad drawn as given (no skipping,
+//                                                    opaque layers blended): what drawing less saves
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,15 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "base/ini.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 #include "gameplay/levelfiles.h"
 #include "graphics/display.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "shell/frameloop.h"
-#include "base/ini.h"
-#include "base/numeric.h"
-#include "base/paths.h"
 #include "shell/startup.h"
 #include "sim/level_start.h"
 
@@ -102,6 +104,7 @@ void Fight(benchmark::State& state) {
   programFolderOverride = folder;
   mouseSource = MouseSource::Fixed;
   displayKind = DisplayKind::OpenGL;
+  drawLess = variant != 3;
   std::string error;
   if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
     state.SkipWithError(("no window: " + error).c_str());
@@ -153,6 +156,7 @@ void Fight(benchmark::State& state) {
   state.counters["sprites_per_frame"] = ms.empty() ? 0 : sprites / static_cast<double>(ms.size());
   state.counters["drawcalls_per_frame"] = ms.empty() ? 0 : calls / static_cast<double>(ms.size());
   Shutdown();
+  drawLess = true;
   plat::AppQuit();
   plat::SetInput(nullptr);
   plat::SetClock(nullptr);
@@ -160,5 +164,5 @@ void Fight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Fight)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fight)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

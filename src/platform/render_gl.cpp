@@ -237,8 +237,9 @@ class GLDevice final : public RenderDevice {
   std::vector<TexRecord> textures_;  // index = id - 1
   std::vector<GLuint> pages_;        // 0: not made yet
   ShelfPacker packer_{kAtlasPageSide, kAtlasGap};
-  // Small textures wait here, gap included, until their page is closed: then the page is made
-  // at the size it holds.
+  // Small textures wait here, gap included, until the first draw that needs one: then every open
+  // page is made at the size it holds and closed. Pages stay open until then so that a late small
+  // texture still fills a gap of an early page, as the start-up's order would have it.
   struct twaiting {
     TextureId id;
     int x, y, w, h;
@@ -438,10 +439,6 @@ TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, in
   TexRecord t;
   AtlasSlot slot = shared ? packer_.Place(w, h) : AtlasSlot{};
   if (slot.page >= 0) {
-    // Opening a page closes the ones before it.
-    for (int p = 0; p < slot.page; ++p) {
-      if (static_cast<size_t>(p) >= pages_.size() || pages_[static_cast<size_t>(p)] == 0) MakePage(p);
-    }
     if (pages_.size() <= static_cast<size_t>(slot.page)) pages_.resize(static_cast<size_t>(slot.page) + 1, 0);
     t.page = slot.page;
     // The gap right of and below the picture goes up as zeros with it, as a blank page had them.
