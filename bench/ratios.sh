@@ -2,7 +2,7 @@
 # Our figures against the floor, taken side by side in one run (A B A B ...), medians of RUNS:
 # start-up to the first frame, peak memory at the first frame, a frame of the busiest bundled
 # level against N blended full-screen quads, the sprite mixes against SDL_Renderer, and the
-# instruction count of 300 frames of game logic (RunLevel) on the recording device.
+# instruction count of 300 frames of game logic (GameTick) on the recording device.
 #
 #   bench/ratios.sh [BUILD_DIR]     (default build-bench; `make bench` runs it)
 # RUNS (5), FILL_QUADS (3) and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 change what it does.
@@ -80,13 +80,13 @@ fi
 
 if [ "${SKIP_CALLGRIND:-0}" != 1 ] && command -v valgrind >/dev/null; then
   level=${CALLGRIND_LEVEL:-2}
-  # Only the level's frames count (RunLevel and everything it calls): the start-up's decoding
+  # Only the level's frames count (GameTick and everything it calls): the start-up's decoding
   # would drown a change in the game logic.
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" --collect-atstart=no --toggle-collect='RunLevel()' \
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" --collect-atstart=no --toggle-collect='GameTick()' \
     "$work/game/skorvane-sim" --program-folder "$work/game/" --null-device --level "$level" --frames 300 \
     >/dev/null 2>"$work/cg.err" || { echo "ratios.sh: callgrind run failed" >&2; cat "$work/cg.err" >&2; exit 1; }
   ir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/cg.err" | tail -1)
   echo
-  echo "instructions of RunLevel, 300 frames of level index $level on the recording device: $ir"
+  echo "instructions of GameTick, 300 frames of level index $level on the recording device: $ir"
   echo "$ir" >"$BUILD/callgrind-level$level.txt"
 fi
