@@ -143,7 +143,10 @@ Img StationHull() {
   // lamps: small warm and cold lights with a glow
   Rng rng(909);
   for (int i = 0; i < 40; ++i) {
-    float x = float((rng.I(W / P)) * P + (rng.I(2) ? 6 : P - 6)), y = float(rng.I(H / P) * P + P / 2);
+    // One draw per statement: the operands of + may be evaluated in either order.
+    int column = rng.I(W / P);
+    int inset = rng.I(2) ? 6 : P - 6;
+    float x = float(column * P + inset), y = float(rng.I(H / P) * P + P / 2);
     Col c = rng.I(3) == 0 ? Col{1.0f, 0.5f, 0.2f} : Col{0.4f, 0.8f, 1.0f};
     for (int k = -1; k <= 1; ++k) {
       float yy = y + k * H;

@@ -222,7 +222,11 @@ Img DeepSpace() {
     cam.lightCol = {0.9f, 0.35f, 0.25f};
     cam.ambientTop = {0.05f, 0.03f, 0.04f};
     Img w = RenderMesh(i % 2 ? hull.mesh : wreck.mesh, i % 2 ? hull.mats : wreck.mats, cam, size, size);
-    Over(img, w, int(rng.R(0, W - size)), int(rng.R(0, H)), 0.35f, true);
+    // y before x keeps the wrecks where they were; one draw per statement, since argument
+    // order is the compiler's choice.
+    int oy = int(rng.R(0, H));
+    int ox = int(rng.R(0, W - size));
+    Over(img, w, ox, oy, 0.35f, true);
   }
   return img;
 }

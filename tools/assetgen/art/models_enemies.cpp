@@ -277,10 +277,14 @@ Model ModelShard(int seed, float size, bool rock) {
     md.mats = {{Rgb(115, 100, 90), 0.1f, 10, {}, kRock, 0.15f, seed}};
   else
     md.mats = {Metal(Rgb(120, 122, 130), seed), Metal(Rgb(60, 60, 66), seed + 1, kGrime)};
+  // Draws in this order (material, then the radii x, y, z) keep the shards as they were tuned;
+  // one draw per statement, since argument order is the compiler's choice.
   Rng rng(uint64_t(seed) * 3 + 11);
-  AddEllipsoid(md.mesh, {0, 0, 0},
-               {size * rng.R(0.6f, 1.0f), size * rng.R(0.35f, 0.8f), size * rng.R(0.2f, 0.4f)},
-               rock ? 0 : int(rng.I(2)), 7, 5);
+  int mat = rock ? 0 : int(rng.I(2));
+  float rx = size * rng.R(0.6f, 1.0f);
+  float ry = size * rng.R(0.35f, 0.8f);
+  float rz = size * rng.R(0.2f, 0.4f);
+  AddEllipsoid(md.mesh, {0, 0, 0}, {rx, ry, rz}, mat, 7, 5);
   Displace(md.mesh, [&](V3 o) { return Noise3(o.x * 0.3f, o.y * 0.3f, o.z * 0.3f, seed) * size * 0.45f; });
   RecomputeFlatNormals(md.mesh, 0.1f);
   return md;

@@ -261,8 +261,14 @@ Img Briefing1() {
   }
   Rng rng(101);
   for (int k = 0; k < 7; ++k) {
-    Img a = RenderEnemy(ModelAsteroid(40 + k, 20), 28 + int(rng.R(0, 26)), 0, rng.R(0, 360), 1.0f, 0.45f);
-    Over(img, a, 120 + rng.R(-60, 60), 385 + rng.R(-45, 45));
+    // Spin before size and y before x keep the field as it was; one draw per statement, since
+    // argument order is the compiler's choice.
+    float spin = rng.R(0, 360);
+    int size = 28 + int(rng.R(0, 26));
+    Img a = RenderEnemy(ModelAsteroid(40 + k, 20), size, 0, spin, 1.0f, 0.45f);
+    float y = 385 + rng.R(-45, 45);
+    float x = 120 + rng.R(-60, 60);
+    Over(img, a, x, y);
   }
   // rally point: a beacon with rings
   AddGauss(img, 565, 425, 3, Col{1.0f, 0.8f, 0.4f} * 1.2f);
@@ -320,8 +326,12 @@ Img Briefing3() {
   Img cruiser = RenderEnemy(ModelCruiserBoss(), 270, 0, 0, 1.0f, 0.47f);
   Over(img, cruiser, 450, 235);
   for (int k = 0; k < 6; ++k) {
-    Img a = RenderEnemy(ModelAsteroid(60 + k, 22), 30 + int(rng.R(0, 30)), 0, rng.R(0, 360), 1.0f, 0.45f);
-    Over(img, a, 125 + rng.R(-55, 55), 415 + rng.R(-30, 30));
+    float spin = rng.R(0, 360);  // same draw order as the field above
+    int size = 30 + int(rng.R(0, 30));
+    Img a = RenderEnemy(ModelAsteroid(60 + k, 22), size, 0, spin, 1.0f, 0.45f);
+    float y = 415 + rng.R(-30, 30);
+    float x = 125 + rng.R(-55, 55);
+    Over(img, a, x, y);
   }
   Finish(img, 3, {{120, 190, 62}, {450, 235, 140}, {125, 415, 55}});
   return img;
@@ -379,7 +389,8 @@ Img EndPicture() {
     float a = rng.R(0, 2 * kPi), d = rng.R(0.2f, 1.1f);
     float x = fx + std::cos(a) * d * 200, y = fy + std::sin(a) * d * 125;
     float len = rng.R(3, 12);
-    Col c = Mix(Col{1.0f, 0.6f, 0.25f}, Col{1, 1, 0.9f}, rng.F()) * rng.R(0.2f, 0.8f);
+    float bright = rng.R(0.2f, 0.8f);  // drawn before the tint; the operands of * have no set order
+    Col c = Mix(Col{1.0f, 0.6f, 0.25f}, Col{1, 1, 0.9f}, rng.F()) * bright;
     AddLine(img, x, y, x - std::cos(a) * len, y - std::sin(a) * len * 0.63f, 1.1f, c);
   }
 

@@ -78,8 +78,13 @@ struct Level {
   void Scatter(const std::string& type, double y0, double y1, int n, uint64_t seed, double x0 = 80,
                double x1 = 944) {
     Rng rng(seed);
-    for (int i = 0; i < n; ++i)
-      Add(type, std::round(rng.R(float(x0), float(x1))), std::round(rng.R(float(y0), float(y1))));
+    // y is drawn before x: the bundled levels were laid out with that order. One draw per
+    // statement, since the order of draws in one argument list is the compiler's choice.
+    for (int i = 0; i < n; ++i) {
+      float y = std::round(rng.R(float(y0), float(y1)));
+      float x = std::round(rng.R(float(x0), float(x1)));
+      Add(type, x, y);
+    }
   }
 };
 
