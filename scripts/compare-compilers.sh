@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One game whatever compiler builds it: builds the game with g++ and with clang++ (Release, no
-# sanitizers, each in a build folder of its own), flies the same scripted fight of a bundled level
-# in both harnesses from the same seed and the same generated data, and compares the full state
-# dumps. Exit status 0 when every dump is identical, 1 at the first difference, 2 on a failed build.
+# sanitizers, each in a build folder of its own), compares what the two content generators wrote
+# file by file, then flies the same scripted fight of a bundled level in both harnesses, each on
+# its own build's data, from the same seed, and compares the full state dumps. Exit status 0 when
+# the data and every dump are identical, 1 at the first difference, 2 on a failed build.
 #   scripts/compare-compilers.sh [level] [seed]     (defaults: level 0, seed 7)
 # JOBS sets the parallel build jobs (default 2); CLANGXX names the clang++ (default clang++-14).
 set -euo pipefail
@@ -31,17 +32,39 @@ command -v "$clangxx" > /dev/null || { echo "compare-compilers: $clangxx not fou
 build gcc gcc g++
 build clang "$clangcc" "$clangxx"
 
-# Both harnesses get the same data: the game folder of the g++ build, two players, every effect on.
-# The generator is built by each compiler too; whether its output agrees is reported, not required.
-if diff -rq "$top/build-cmp-gcc/game" "$top/build-cmp-clang/game" -x 'skorvane*' > "$work/data.diff"; then
-  echo "generated data: identical"
-else
-  echo "generated data: $(wc -l < "$work/data.diff") files differ (the fight runs on the g++ build's data)"
+# The generated content must agree byte for byte: the data folders, config.ini as generated (the
+# game folder's copy is rewritten by any game run there) and the desktop icons. A run of the game
+# in a game folder leaves its own files there; those are not generated and not compared.
+data() {  # build name: the generated files, one path a line, relative to the build folder
+  (cd "$top/build-cmp-$1" && find game/Data game/Enm game/Gfx game/Level game/Music dist/config.ini dist/icons \
+    -type f | LC_ALL=C sort)
+}
+data gcc > "$work/gcc.files"
+data clang > "$work/clang.files"
+: > "$work/data.diff"
+while read -r f; do
+  cmp -s "$top/build-cmp-gcc/$f" "$top/build-cmp-clang/$f" || echo "differs:        $f" >> "$work/data.diff"
+done < <(LC_ALL=C comm -12 "$work/gcc.files" "$work/clang.files")
+LC_ALL=C comm -23 "$work/gcc.files" "$work/clang.files" | sed 's/^/only in g++:    /' >> "$work/data.diff"
+LC_ALL=C comm -13 "$work/gcc.files" "$work/clang.files" | sed 's/^/only in clang++: /' >> "$work/data.diff"
+if [ -s "$work/data.diff" ]; then
+  echo "generated data: $(wc -l < "$work/data.diff") of $(sort -u "$work/gcc.files" "$work/clang.files" | wc -l)" \
+    "files differ between the g++ and the clang++ generator:"
+  cat "$work/data.diff"
+  echo "compare-compilers: the generators write different data (look for several random draws in one" \
+    "argument list or expression in tools/assetgen)" >&2
+  exit 1
 fi
-mkdir "$work/data"
-for f in config.ini Data Gfx Level Enm Music; do cp -r "$top/build-cmp-gcc/game/$f" "$work/data/"; done
-sed -i -e 's/^playercnt=.*/playercnt=1/' -e 's/^\(alphastars\|lflares\|sflares\|sparks\|swaves\|glows\)=.*/\1=1/' \
-  -e 's/^PartDens=.*/PartDens=1/' "$work/data/config.ini"
+echo "generated data: identical, $(wc -l < "$work/gcc.files") files"
+
+# Each harness flies on its own build's data: two players, every effect on.
+for name in gcc clang; do
+  mkdir "$work/$name"
+  cp "$top/build-cmp-$name/dist/config.ini" "$work/$name/"
+  for f in Data Gfx Level Enm Music; do cp -r "$top/build-cmp-$name/game/$f" "$work/$name/"; done
+  sed -i -e 's/^playercnt=.*/playercnt=1/' -e 's/^\(alphastars\|lflares\|sflares\|sparks\|swaves\|glows\)=.*/\1=1/' \
+    -e 's/^PartDens=.*/PartDens=1/' "$work/$name/config.ini"
+done
 
 # The fight: the built-in pilot flies both ships; on top of it player 1 holds fire, weaves and
 # fires rockets, and player 2 changes weapons now and then.
@@ -57,7 +80,6 @@ states=()
 for f in $(seq 100 100 $frames); do states+=("$f"); done
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 for name in gcc clang; do
-  cp -r "$work/data" "$work/$name"
   args=(--program-folder "$work/$name" --level "$level" --seed "$seed" --pilot --script "$work/fight.script"
     --frames "$frames" --null-device --no-shutdown)
   for f in "${states[@]}"; do args+=(--state "$f:$work/$name-$f.json"); done
