@@ -16,8 +16,6 @@ tflareelement flareElements[8];
 
 namespace {
 
-constexpr int32_t kFlaresTexture = 15;   // flares.jpg: glow, streak, halo
-constexpr int32_t kFlares1Texture = 16;  // flares1.jpg: the chain's element shapes
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // How much of a light at (x, y) the visible enemies and the ships leave: 0 hidden .. 1 free.
@@ -65,14 +63,14 @@ void AddLight(int32_t x, int32_t y, uint32_t colour, uint8_t occluded, double si
   double v = occluded == 1 ? Visibility(x, y) : 1.0;
   if (v <= 0) return;
   double glow = 120 * 1.5 * size * v;
-  DrawSprite(FixedTexture(kFlaresTexture), 190, 0, x, y, glow, glow, x, colour, 1, 0, RoundHalfEven(200 * v),
-             0.5, 0.5);
+  DrawSprite(FixedTexture(fixedtex::flares), 190, 0, x, y, glow, glow, x, colour, 1, 0,
+             RoundHalfEven(200 * v), 0.5, 0.5);
   lightList.push_back({x, y, 120 * size * v});
 }
 
 void DrawLensFlares() {
   if (gameConfig.sflares != 1) return;
-  const int32_t tex = FixedTexture(kFlaresTexture);
+  const int32_t tex = FixedTexture(fixedtex::flares);
   for (const tlight& l : lightList) {
     const double s = l.size;
     DrawSprite(tex, 160, 1, l.x, l.y, s * 1.2, s * 1.5, l.y, kWhite, 1, 0, 255, 0.5, 0.5);
@@ -88,7 +86,7 @@ void DrawFlareChain(int32_t x, int32_t y, double scale) {
   const double e = std::sqrt(cx * cx + cy * cy);
   // A light exactly at the centre has no direction to run the chain along: no chain.
   if (e > 640 || e == 0) return;
-  const int32_t tex = FixedTexture(kFlares1Texture);
+  const int32_t tex = FixedTexture(fixedtex::flares1);
   const int32_t intensity = RoundHalfEven((640 - e) * 0.08);
   for (const tflareelement& f : flareElements) {
     double size = 100 * scale * f.a;

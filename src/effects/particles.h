@@ -8,30 +8,6 @@
 #include "effects/shockwaves.h"
 #include "effects/shots.h"
 
-// Fixed textures the effects, shots and ships draw with (entry FixedTexture(k)).
-namespace fixedtex {
-constexpr int32_t player = 10;
-constexpr int32_t glow = 11;
-constexpr int32_t explo = 12;
-constexpr int32_t bullet = 13;
-constexpr int32_t glow1 = 14;
-constexpr int32_t flares = 15;
-constexpr int32_t spark = 17;
-constexpr int32_t shockw = 18;
-constexpr int32_t bonGun = 19;
-constexpr int32_t bonHealth = 20;
-constexpr int32_t bonRocket = 21;
-constexpr int32_t rocket = 24;
-constexpr int32_t bullet1 = 34;
-constexpr int32_t bullet2 = 35;
-constexpr int32_t flash = 38;
-constexpr int32_t barrow = 43;
-constexpr int32_t player2 = 45;
-constexpr int32_t shockexplo = 47;
-constexpr int32_t bullet3 = 49;
-constexpr int32_t decal = 51;
-}  // namespace fixedtex
-
 // Sample numbers of the sound table.
 namespace sample {
 constexpr int32_t explo = 1;

@@ -15,7 +15,6 @@ uint32_t starColour = 0;
 
 namespace {
 
-constexpr int32_t kDotTexture = 0;
 constexpr int32_t kMenuStarCount = 800;
 
 // Draw order x, y, d: a seeded run gives the same field.
@@ -40,7 +39,7 @@ void InitStars(int32_t count) {
 }
 
 void UpdateStars() {
-  const int32_t dot = FixedTexture(kDotTexture);
+  const int32_t dot = FixedTexture(fixedtex::dot);
   const bool additive = gameConfig.alphastars == 1;
   for (int32_t i = 0; i < starCount && i < static_cast<int32_t>(stars.size()); ++i) {
     tstar& s = stars[static_cast<size_t>(i)];

@@ -26,12 +26,6 @@ namespace {
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;   // ColorRGB(102, 204, 255)
 constexpr uint32_t kEmber = 0xFF993300u;      // ColorRGB(153, 51, 0)
 constexpr uint32_t kBurnLight = 0xFF00CCFFu;  // ColorRGB(0, 204, 255)
-constexpr int32_t kTovaLogo = 3;
-constexpr int32_t kFont = 8;
-constexpr int32_t kGlow1 = 14;
-constexpr int32_t kTextFx = 29;
-constexpr int32_t kFont1 = 30;
-constexpr int32_t kEndPicture = 50;
 constexpr double kNoSweep = -200;
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -50,7 +44,7 @@ void BurnStep(size_t i, double y) {
   creditsBurnX[i] -= 40 * FrameTime;
   const double b = creditsBurnX[i];
   const int32_t Y = RoundHalfEven(y);
-  DrawSprite(FixedTexture(kTextFx), 180, 0, b - 10, y - 5, 300, 30, 0, 0xFFFFFFFFu, 1, 0, 255, 0, 0);
+  DrawSprite(FixedTexture(fixedtex::textfx), 180, 0, b - 10, y - 5, 300, 30, 0, 0xFFFFFFFFu, 1, 0, 255, 0, 0);
   AddLight(RoundHalfEven(b), Y + 10, kBurnLight, 0, b / 3000 + 0.2);
   if (tickFlag) {
     const int32_t sparks = RoundHalfEven(5.0 / PartDensDivisor()) + 1;
@@ -58,11 +52,11 @@ void BurnStep(size_t i, double y) {
       const double x = b + Random(10);
       const double sy = Y + Random(20);
       const double fade = (-10 - Random(2)) / 2.0;
-      AddParticle(FixedTexture(kGlow1), kEmber, x, sy, 0, creditsSpeed, 20, 20, 50, fade);
+      AddParticle(FixedTexture(fixedtex::glow1), kEmber, x, sy, 0, creditsSpeed, 20, 20, 50, fade);
     }
   }
   const double x = 20 * RoundHalfEven(b / 20 + 1) + 10 * (Length(creditsLines[i]) % 2);
-  AddParticle(FixedTexture(kFont1), kEmber, x, Y + 10, 0, creditsSpeed, 20, 20, 100, -3 - Random(2));
+  AddParticle(FixedTexture(fixedtex::font1), kEmber, x, Y + 10, 0, creditsSpeed, 20, 20, 100, -3 - Random(2));
 }
 }  // namespace
 
@@ -77,7 +71,7 @@ void DrawEndText() {
   endFade += FrameTime;
   const double e = endFade;
   const uint32_t g = e < 765 ? static_cast<uint32_t>(std::clamp(RoundHalfEven(e / 3), 0, 255)) : 255u;
-  DrawSprite(FixedTexture(kEndPicture), 60, 0, 0, 0, 1024, 768, 0, ColorRGB(g, g, g), 0, 0, 0, 0, 0);
+  DrawSprite(FixedTexture(fixedtex::end), 60, 0, 0, 0, 1024, 768, 0, ColorRGB(g, g, g), 0, 0, 0, 0, 0);
   uint32_t colour = kMenuBlue;
   if (e < 255) {
     auto part = [e](double full) {
@@ -88,8 +82,8 @@ void DrawEndText() {
   const int32_t n = static_cast<int32_t>(endLines.size());
   for (int32_t i = 0; i < n; ++i) {
     const std::string& line = endLines[static_cast<size_t>(i)];
-    DrawFontText(line, 512 - 10 * Length(line), 20 * i - 10 * n + 384, colour, -1, 0, FixedTexture(kFont),
-                 20);
+    DrawFontText(line, 512 - 10 * Length(line), 20 * i - 10 * n + 384, colour, -1, 0,
+                 FixedTexture(fixedtex::font), 20);
   }
 }
 
@@ -111,7 +105,7 @@ void RunCredits() {
   if (creditsBurnX.size() != n) creditsBurnX.resize(n, kNoSweep);
   if (creditsBurnDone.size() != n) creditsBurnDone.resize(n, false);
   const double logoY = 25.0 * static_cast<double>(n) + 768 - creditsPos + 65;
-  DrawSprite(FixedTexture(kTovaLogo), 5, 0, 512, logoY, 70, 76, 0, 0xFFFFFFFFu, 1, 0, 255, 0.5, 0.5);
+  DrawSprite(FixedTexture(fixedtex::tovalogo), 5, 0, 512, logoY, 70, 76, 0, 0xFFFFFFFFu, 1, 0, 255, 0.5, 0.5);
 
   for (size_t i = 0; i < n; ++i) {
     const double y = 25.0 * static_cast<double>(i) + 768 - creditsPos;
@@ -124,7 +118,8 @@ void RunCredits() {
     else
       continue;
     const std::string& line = creditsLines[i];
-    DrawFontText(line, 512 - 10 * Length(line), Y, kMenuBlue, intensity, 180, FixedTexture(kFont), 20);
+    DrawFontText(line, 512 - 10 * Length(line), Y, kMenuBlue, intensity, 180, FixedTexture(fixedtex::font),
+                 20);
   }
 
   for (size_t i = 0; i < n; ++i) {

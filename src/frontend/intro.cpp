@@ -16,11 +16,6 @@
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kMenuBlue = 0xFF66CCFFu;  // ColorRGB(102, 204, 255)
-constexpr int32_t kTovaText = 2;
-constexpr int32_t kTovaLogo = 3;
-constexpr int32_t kLight = 4;
-constexpr int32_t kSub = 5;
-constexpr int32_t kLayer = 52;  // appended after the 52 fixed textures
 
 int32_t PowerOfTwo(int32_t v) {
   int32_t p = 1;
@@ -48,13 +43,13 @@ void DrawEchoes(double p) {
   const int32_t count = RoundHalfEven(40 / pd);
   for (int32_t i = 1; i <= count; ++i) {
     const double k = i / 35.0 * pd + 1;
-    DrawSprite(FixedTexture(kLayer), 200, 0, 512 + (512 - p) * i / 80 * pd, 384, k * 400, k * 100, 0, kWhite,
-               1, 0, RoundHalfEven(c * (10 - 0.25 * i * pd)), 0.5, 0.5);
+    DrawSprite(FixedTexture(fixedtex::introLayer), 200, 0, 512 + (512 - p) * i / 80 * pd, 384, k * 400,
+               k * 100, 0, kWhite, 1, 0, RoundHalfEven(c * (10 - 0.25 * i * pd)), 0.5, 0.5);
   }
 }
 
 void DrawLogo(double p) {
-  const int32_t logo = FixedTexture(kTovaLogo);
+  const int32_t logo = FixedTexture(fixedtex::tovalogo);
   if (p > 700 && p <= 955)
     DrawSprite(logo, 198, 0, 755, 384, 70, 76, 0, kWhite, 1, 0, RoundHalfEven(p - 700), 0.5, 0.5);
   else if (p > 955 && p < 1100)
@@ -64,7 +59,7 @@ void DrawLogo(double p) {
 
   if (p > 650 && p < 950) {
     const double size = p - 650;
-    DrawSprite(FixedTexture(kLight), 190, 0, 755, 384, size, size, RoundHalfEven(p), kWhite, 1, 0,
+    DrawSprite(FixedTexture(fixedtex::light), 190, 0, 755, 384, size, size, RoundHalfEven(p), kWhite, 1, 0,
                RoundHalfEven((950 - p) / 300 * 255), 0.5, 0.5);
   }
   if (p > 650 && p < 800 && tickFlag) {
@@ -106,7 +101,7 @@ void InitIntroLayer() {
 void RenderIntroLayer() {
   // Nothing shows the layer once the intro is over.
   if (!introActive || !menuActive || !renderDevice) return;
-  const size_t index = static_cast<size_t>(FixedTexture(kLayer));
+  const size_t index = static_cast<size_t>(FixedTexture(fixedtex::introLayer));
   if (index >= textureTable.size() || textureTable[index].frames.empty()) return;
   const plat::TextureId target = textureTable[index].frames[0];
   if (target == 0) return;
@@ -117,20 +112,20 @@ void RenderIntroLayer() {
   renderDevice->Clear(0x00000000u, 1.0f);
   BeginScene();
   if (p < 1100)
-    DrawSprite(FixedTexture(kTovaText), 200, 0, 0, 0, 800, 600, 0, kWhite, 0, 0, 0, 0, 0);
+    DrawSprite(FixedTexture(fixedtex::tovatext), 200, 0, 0, 0, 800, 600, 0, kWhite, 0, 0, 0, 0, 0);
   else
-    DrawSprite(FixedTexture(kTovaText), 200, 0, 0, 0, 800, 600, 0, kWhite, 1, 0, FadeOut(p), 0, 0);
+    DrawSprite(FixedTexture(fixedtex::tovatext), 200, 0, 0, 0, 800, 600, 0, kWhite, 1, 0, FadeOut(p), 0, 0);
   // Everything right of the edge at p - 112 texels is erased again: the name is uncovered from
   // the left.
   const int32_t edge = std::max(0, RoundHalfEven(p - 112));
   if (edge < 400) renderDevice->ClearRect(edge, 0, 400 - edge, 100, 0xFF000000u, 1.0f);
-  DrawSprite(FixedTexture(kSub), 199, 0, (p - 312) * 2, 0, 410, 600, 0, kWhite, 1, 0, -255, 0, 0);
+  DrawSprite(FixedTexture(fixedtex::sub), 199, 0, (p - 312) * 2, 0, 410, 600, 0, kWhite, 1, 0, -255, 0, 0);
   EndScene();
   renderDevice->SetRenderTarget(0);
 }
 
 void ReleaseIntroLayer() {
-  const size_t index = static_cast<size_t>(FixedTexture(kLayer));
+  const size_t index = static_cast<size_t>(FixedTexture(fixedtex::introLayer));
   if (index >= textureTable.size()) return;
   for (plat::TextureId& id : textureTable[index].frames) {
     if (id && renderDevice) renderDevice->ReleaseTexture(id);
@@ -142,7 +137,7 @@ void RunIntro() {
   const double p = introPos;
   ClearLights();
   if (p > 924) PlayMusic(musicCount);
-  DrawSprite(FixedTexture(kLayer), 200, 0, 512, 384, 400, 100, 0, kWhite, 1, 0, 255, 0.5, 0.5);
+  DrawSprite(FixedTexture(fixedtex::introLayer), 200, 0, 512, 384, 400, 100, 0, kWhite, 1, 0, 255, 0.5, 0.5);
   DrawEchoes(p);
   DrawLogo(p);
   introPos += 3 * FrameTime;

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/geometry.h"
 #include "effects/stars.h"
@@ -20,7 +21,6 @@
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
-#include "base/timer.h"
 #include "input/input.h"
 #include "platform/clock.h"
 #include "world/frontend.h"
@@ -34,19 +34,6 @@ double logoTimer = 0;
 double backgroundScroll = 0;
 
 namespace {
-
-// Fixed textures the menu draws, by their place in the load order.
-namespace tex {
-constexpr int32_t dot = 0;
-constexpr int32_t menubg = 1;
-constexpr int32_t cursor = 6;
-constexpr int32_t logo = 7;
-constexpr int32_t font = 8;
-constexpr int32_t buttons = 9;
-constexpr int32_t scrollbar = 27;
-constexpr int32_t arrow = 28;
-constexpr int32_t scrollbuttons = 39;
-}  // namespace tex
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int32_t kButtonWidth = 219, kButtonHeight = 42;
@@ -143,8 +130,8 @@ bool RunButton(int32_t i) {
   tmenuitem& m = menuItems[i];
   // A glowing button sinks onto its shadow.
   double d = (255 - m.glow) / 50;
-  Add(tex::buttons, 180, 1, m.x + d, m.y + d, kButtonWidth, kButtonHeight, 255);
-  Add(tex::buttons, 180, 0, m.x, m.y, kButtonWidth, kButtonHeight, 255);
+  Add(fixedtex::buttons, 180, 1, m.x + d, m.y + d, kButtonWidth, kButtonHeight, 255);
+  Add(fixedtex::buttons, 180, 0, m.x, m.y, kButtonWidth, kButtonHeight, 255);
   bool hovered = m.x < mouseX && mouseX < m.x + kButtonWidth && m.y < mouseY && mouseY < m.y + kButtonHeight;
   if (hovered) {
     if (ringRadius > -10) ringRadius -= 20 * FrameTime;
@@ -157,16 +144,16 @@ bool RunButton(int32_t i) {
   const int32_t length = static_cast<int32_t>(m.text.size());
   DrawFontText(m.text, RoundHalfEven(m.x + 109 - m.glyphSize * length / 2.0),
                m.y - RoundHalfEven(m.glyphSize / 2.0) + 21, menuBlue, RoundHalfEven(m.glow / 3 * 2) + 85, 10,
-               FixedTexture(tex::font), m.glyphSize);
+               FixedTexture(fixedtex::font), m.glyphSize);
   return hovered;
 }
 
 void RunSlider(tslider& s) {
   const double k = s.x + s.value / s.maxValue * kKnobTravel;  // the knob's left edge
-  Add(tex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
-  Add(tex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
-  Add(tex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
-  Add(tex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
+  Add(fixedtex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
+  Add(fixedtex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
+  Add(fixedtex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
+  Add(fixedtex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
   // The drag box moves with the knob: a pointer that outruns it drops the knob.
   if (k - 10 < mouseX && mouseX < k + 37 && s.y - 14 < mouseY && mouseY < s.y + 23 && mouseDown)
     s.value = s.maxValue * static_cast<double>(mouseX - 13 - s.x) / kKnobTravel;
@@ -178,9 +165,9 @@ void RunMenuProper() {
   if (!gameConfig.music) StopMusic();
 
   if (logoTimer < 32) {
-    DrawSprite(FixedTexture(tex::logo), 185, 0, 512, 384, 800, 600, 0, kWhite, 1, 0, 255, 0.5, 0.5);
+    DrawSprite(FixedTexture(fixedtex::logo), 185, 0, 512, 384, 800, 600, 0, kWhite, 1, 0, 255, 0.5, 0.5);
   } else if (logoTimer < 98) {
-    DrawSprite(FixedTexture(tex::logo), 185, 0, 512, 384, 800, 600, 0, kWhite, 1, 0,
+    DrawSprite(FixedTexture(fixedtex::logo), 185, 0, 512, 384, 800, 600, 0, kWhite, 1, 0,
                RoundHalfEven((64 - (logoTimer - 32)) / 64 * 255), 0.5, 0.5);
   }
 
@@ -213,8 +200,8 @@ void RunMenuProper() {
     screen.run();
   }
 
-  DrawSprite(FixedTexture(tex::cursor), 0, RoundHalfEven(cursorFrame), mouseX, mouseY, 20, 20, 0, kWhite, 1,
-             0, 255, 0.15, 0.15);
+  DrawSprite(FixedTexture(fixedtex::cursor), 0, RoundHalfEven(cursorFrame), mouseX, mouseY, 20, 20, 0, kWhite,
+             1, 0, 255, 0.15, 0.15);
 
   if (ringRadius < -10) ringRadius = -10;
   if (ringRadius < 128) {
@@ -234,8 +221,8 @@ void RunMenuProper() {
     blackFade -= 3 * FrameTime;
   }
   if (blackFade > 10)
-    DrawSprite(FixedTexture(tex::dot), 0, 0, 0, 0, 1024, 768, 0, kWhite, 1, 0, -RoundHalfEven(blackFade), 0,
-               0);
+    DrawSprite(FixedTexture(fixedtex::dot), 0, 0, 0, 0, 1024, 768, 0, kWhite, 1, 0, -RoundHalfEven(blackFade),
+               0, 0);
 }
 
 }  // namespace
@@ -279,10 +266,11 @@ void RunMenu() {
   if ((menuActive && !introActive && !endTextActive) || briefingActive) {
     MenuStarSettings();
     // The picture scrolls down endlessly.
-    DrawSprite(FixedTexture(tex::menubg), 200, 0, 0, backgroundScroll, 1024, 768, 0, kWhite, 0, 0, 0, 0, 0);
+    DrawSprite(FixedTexture(fixedtex::menubg), 200, 0, 0, backgroundScroll, 1024, 768, 0, kWhite, 0, 0, 0, 0,
+               0);
     if (backgroundScroll != 0)
-      DrawSprite(FixedTexture(tex::menubg), 200, 0, 0, backgroundScroll - 768, 1024, 768, 0, kWhite, 0, 0, 0,
-                 0, 0);
+      DrawSprite(FixedTexture(fixedtex::menubg), 200, 0, 0, backgroundScroll - 768, 1024, 768, 0, kWhite, 0,
+                 0, 0, 0, 0);
     backgroundScroll += 0.1 * FrameTime;
     if (backgroundScroll > 768) backgroundScroll -= 768;
     UpdateStars();
@@ -312,6 +300,7 @@ void DrawArrowRing(int32_t count, double scale) {
     const double y = mouseY + scale * SinDeg(theta) * (ringRadius + 25);
     const double angle =
         RoundHalfEven(-1.11 * 360.0 / count * b) + static_cast<double>(turn) - 100 - 5 * scale;
-    DrawSprite(FixedTexture(tex::arrow), 0, frame, x, y, 12, 27, angle, kWhite, 1, 0, intensity, 0.5, 0.5);
+    DrawSprite(FixedTexture(fixedtex::arrow), 0, frame, x, y, 12, 27, angle, kWhite, 1, 0, intensity, 0.5,
+               0.5);
   }
 }

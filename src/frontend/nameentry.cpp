@@ -11,10 +11,9 @@
 #include "world/scores.h"
 
 namespace {
-constexpr int32_t kFontTexture = 8;
 
 void Text(const std::string& text, int32_t x, int32_t y, int32_t size, uint32_t colour) {
-  DrawFontText(text, x, y, colour, 255, 180, FixedTexture(kFontTexture), size);
+  DrawFontText(text, x, y, colour, 255, 180, FixedTexture(fixedtex::font), size);
 }
 }  // namespace
 

@@ -23,16 +23,6 @@
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// Fixed textures of the screens (entry FixedTexture(k)).
-constexpr int32_t kFont = 8;
-constexpr int32_t kButtons = 9;
-constexpr int32_t kDiff = 26;
-constexpr int32_t kBorder = 32;
-constexpr int32_t kShipSwatch = 40;
-constexpr int32_t kHeart = 41;
-constexpr int32_t kFire = 42;
-constexpr int32_t kCheck = 48;
-
 // Escape on the keyboard cancels a capture.
 constexpr int32_t kEscapeCode = 1;
 
@@ -41,7 +31,7 @@ uint32_t TickMs() {
 }
 
 void Text(const std::string& text, int32_t x, int32_t y, int32_t size) {
-  DrawFontText(text, x, y, menuBlue, 255, 10, FixedTexture(kFont), size);
+  DrawFontText(text, x, y, menuBlue, 255, 10, FixedTexture(fixedtex::font), size);
 }
 
 int32_t Length(const std::string& s) {
@@ -138,7 +128,7 @@ void RunScoresScreen() {
   for (int32_t j = 0; j < 10; ++j) {
     const int32_t y = 300 - 30 * j;
     const int32_t a = RoundHalfEven((std::sin(t / 250 + j) + 1) * 100 + 55);
-    const int32_t font = FixedTexture(kFont);
+    const int32_t font = FixedTexture(fixedtex::font);
     DrawFontText(std::to_string(10 - j) + ".", 290, y, menuBlue, a, 180, font, 20);
     DrawFontText(highscores[j].name, 350, y, menuBlue, a, 180, font, 20);
     DrawFontText(std::to_string(highscores[j].score), 850, y, menuBlue, a, 180, font, 20);
@@ -159,8 +149,9 @@ void RunOptionsScreen() {
     tcbox& box = optionBoxes[j];
     const int32_t t = 100 + 30 * j;
     Text(box.text, 900 - 15 * Length(box.text), t + 2, 15);
-    DrawSprite(FixedTexture(kCheck), 10, 1, 900, t, 20, 20, 0, kWhite, 1, 0, 255, 0, 0);
-    if (box.ticked) DrawSprite(FixedTexture(kCheck), 10, 0, 900, t, 20, 20, 0, kWhite, 1, 0, 255, 0, 0);
+    DrawSprite(FixedTexture(fixedtex::check), 10, 1, 900, t, 20, 20, 0, kWhite, 1, 0, 255, 0, 0);
+    if (box.ticked)
+      DrawSprite(FixedTexture(fixedtex::check), 10, 0, 900, t, 20, 20, 0, kWhite, 1, 0, 255, 0, 0);
     if (!(mouseClicked && mouseX > 900 && mouseX < 920 && mouseY > t && mouseY < t + 20)) continue;
     box.ticked = !box.ticked;
     // The densities are radio buttons: a click on the ticked one keeps it.
@@ -196,13 +187,14 @@ void RunControlsScreen() {
   const uint32_t t = TickMs();
   for (int32_t j = 0; j < 14; ++j) {
     const tkeyrow& row = keyRows[j];
-    DrawSprite(FixedTexture(kButtons), 180, 0, 800, row.y, 156, 30, 0, kWhite, 1, 0, 255, 0, 0);
+    DrawSprite(FixedTexture(fixedtex::buttons), 180, 0, 800, row.y, 156, 30, 0, kWhite, 1, 0, 255, 0, 0);
     const std::string s = std::to_string(*row.code) + "-" + std::to_string(*row.device);
     // The waiting row flickers; at intensity 0 the glyphs come out colour-keyed.
     const bool waiting = j == captureRow;
     const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : menuBlue;
     const int32_t intensity = waiting ? static_cast<int32_t>(t % 255) : 255;
-    DrawFontText(s, 888 - 10 * Length(s), row.y + 7, colour, intensity, 180, FixedTexture(kFont), 15);
+    DrawFontText(s, 888 - 10 * Length(s), row.y + 7, colour, intensity, 180, FixedTexture(fixedtex::font),
+                 15);
     // The scan starts next frame, so a key held at the click is taken then.
     if (mouseClicked && mouseX > 800 && mouseX < 956 && mouseY > row.y && mouseY < row.y + 30) captureRow = j;
   }
@@ -214,8 +206,8 @@ void RunSetupScreen() {
   for (int32_t p = 0; p < 2; ++p) {
     const int32_t o = 300 * p;
     Text("Farbe:", 350, 140 + o, 20);
-    DrawFontText("Schwierigkeit:", 240, 233 + o, menuBlue, 255, 10, FixedTexture(kFont), 17);
-    DrawFontText("Schiff auswaehlen:", 240, 293 + o, menuBlue, 255, 10, FixedTexture(kFont), 17);
+    DrawFontText("Schwierigkeit:", 240, 233 + o, menuBlue, 255, 10, FixedTexture(fixedtex::font), 17);
+    DrawFontText("Schiff auswaehlen:", 240, 293 + o, menuBlue, 255, 10, FixedTexture(fixedtex::font), 17);
   }
   const double t = TickMs();
   for (int32_t p = 0; p < 2; ++p) {
@@ -232,18 +224,18 @@ void RunSetupScreen() {
     const uint32_t colour = ColorRGB(static_cast<uint32_t>(RoundHalfEven(SliderValue(p, 0))),
                                      static_cast<uint32_t>(RoundHalfEven(SliderValue(p, 1))),
                                      static_cast<uint32_t>(RoundHalfEven(SliderValue(p, 2))));
-    DrawSprite(FixedTexture(kShipSwatch), 180, 0, 900, 120 + o, 51, 61, 0, colour, 0, 1, 0, 0, 0);
+    DrawSprite(FixedTexture(fixedtex::shipsw), 180, 0, 900, 120 + o, 51, 61, 0, colour, 0, 1, 0, 0, 0);
     pl.colour = colour;
     pl.diff = DifficultyFromSlider(v);
 
-    DrawSprite(FixedTexture(kDiff), 180, RoundHalfEven(v / 18 * 32), 900, 220 + o, 70, 70, 0, kWhite, 1, 0,
-               255, 0, 0);
+    DrawSprite(FixedTexture(fixedtex::diff), 180, RoundHalfEven(v / 18 * 32), 900, 220 + o, 70, 70, 0, kWhite,
+               1, 0, 255, 0, 0);
     if (v < 5 && tickFlag) {
       // Easy settings send out hearts, the bigger the easier.
       const int32_t direction = RandomRange(0, 399);
       const int32_t speed = 2 + RandomRange(0, 3);
-      AddParticle(FixedTexture(kHeart), kWhite, 935, 255 + o, direction, speed, (5 - v) * 4, (5 - v) * 4, 255,
-                  -15);
+      AddParticle(FixedTexture(fixedtex::heart), kWhite, 935, 255 + o, direction, speed, (5 - v) * 4,
+                  (5 - v) * 4, 255, -15);
     }
     if (v > 13 && tickFlag) {
       // Hard settings send up flames; the negative size flips the picture.
@@ -251,8 +243,8 @@ void RunSetupScreen() {
       const int32_t y = 230 + o + RandomRange(0, 4);
       const int32_t direction = RandomRange(0, 39) - 20;
       const int32_t speed = 5 + RandomRange(0, 3);
-      AddParticle(FixedTexture(kFire), ColorRGB(255, green, 255), 935, y, direction, speed, (5 - v) * 4,
-                  (5 - v) * 4, 50, -4);
+      AddParticle(FixedTexture(fixedtex::fire), ColorRGB(255, green, 255), 935, y, direction, speed,
+                  (5 - v) * 4, (5 - v) * 4, 50, -4);
     }
   }
   UpdateParticles();
@@ -265,7 +257,7 @@ void RunLevelScreen() {
     const int32_t r = j / 4;
     const bool hovered = mouseX > 270 + 180 * c && mouseX < 430 + 180 * c && mouseY > 30 + 150 * r &&
                          mouseY < 150 + 150 * r && j <= levelReached;
-    DrawSprite(FixedTexture(kBorder), 20, 0, 350 + 180 * c, 90 + 150 * r, 170, 130, 0, kWhite, 1, 0,
+    DrawSprite(FixedTexture(fixedtex::border), 20, 0, 350 + 180 * c, 90 + 150 * r, 170, 130, 0, kWhite, 1, 0,
                hovered ? 255 : 100, 0.5, 0.5);
     if (hovered && mouseClicked) {
       ResetScores();

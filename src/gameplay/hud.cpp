@@ -21,12 +21,6 @@ bool outcomeDone = false;
 
 namespace {
 
-constexpr int32_t kFontTexture = 8;
-constexpr int32_t kBar0Texture = 22;
-constexpr int32_t kBar1Texture = 23;
-constexpr int32_t kWeapIconTexture = 36;
-constexpr int32_t kWeapGlowTexture = 37;
-constexpr int32_t kRocketsTexture = 46;
 constexpr int32_t kDepth = 10;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRed = 0xFFFF0000u;
@@ -36,7 +30,7 @@ uint32_t MenuBlue() {
 }
 
 void HudText(const std::string& text, int32_t x, int32_t y, uint32_t colour) {
-  DrawFontText(text, x, y, colour, 200, kDepth, FixedTexture(kFontTexture), 20);
+  DrawFontText(text, x, y, colour, 200, kDepth, FixedTexture(fixedtex::font), 20);
 }
 
 // Additive HUD sprite, top-left corner unless a pivot is given.
@@ -46,8 +40,8 @@ void HudSprite(int32_t k, int32_t frame, double x, double y, double w, double h,
 }
 
 void DrawBossBar() {
-  HudSprite(kBar0Texture, 0, 409, 0, 206, 20, kRed, 255);
-  for (int32_t i = 0; i < level.bossBar; ++i) HudSprite(kBar1Texture, 0, 416 + 6 * i, 4, 15, 12, kRed, 50);
+  HudSprite(fixedtex::bar0, 0, 409, 0, 206, 20, kRed, 255);
+  for (int32_t i = 0; i < level.bossBar; ++i) HudSprite(fixedtex::bar1, 0, 416 + 6 * i, 4, 15, 12, kRed, 50);
 }
 
 void DrawKillPercentage() {
@@ -66,24 +60,24 @@ void DrawPanel(int32_t k) {
   const int32_t health = RoundHalfEven(p.health / 10);
   const std::string score = std::to_string(RoundHalfEven(p.scoreShown));
   if (!mirrored) {
-    HudSprite(kBar0Texture, 0, 0, 0, 206, 20, c, 255);
-    for (int32_t i = 0; i < health; ++i) HudSprite(kBar1Texture, 0, 7 + 6 * i, 4, 15, 12, kWhite, 50);
+    HudSprite(fixedtex::bar0, 0, 0, 0, 206, 20, c, 255);
+    for (int32_t i = 0; i < health; ++i) HudSprite(fixedtex::bar1, 0, 7 + 6 * i, 4, 15, 12, kWhite, 50);
     HudText(score, 0, 24, c);
     for (int32_t i = 0; i <= maxWeaponLevel; ++i) {
-      HudSprite(kWeapIconTexture, i, 20 * i, 50, 20, 20, c, i <= p.maxWeapon ? 255 : 50);
-      if (i == p.weapon) HudSprite(kWeapGlowTexture, 0, 20 * i + 10, 60, 30, 30, c, 255, 0.5, 0.5);
+      HudSprite(fixedtex::weapicon, i, 20 * i, 50, 20, 20, c, i <= p.maxWeapon ? 255 : 50);
+      if (i == p.weapon) HudSprite(fixedtex::weapglow, 0, 20 * i + 10, 60, 30, 30, c, 255, 0.5, 0.5);
     }
-    for (int32_t i = 0; i < p.rockets; ++i) HudSprite(kRocketsTexture, 0, 10 * i, 70, 10, 32, c, 255);
+    for (int32_t i = 0; i < p.rockets; ++i) HudSprite(fixedtex::rocketsw, 0, 10 * i, 70, 10, 32, c, 255);
   } else {
-    HudSprite(kBar0Texture, 0, 1024, 0, -206, 20, c, 255);
-    for (int32_t i = 0; i < health; ++i) HudSprite(kBar1Texture, 0, 1017 - 6 * i, 4, -15, 12, kWhite, 50);
+    HudSprite(fixedtex::bar0, 0, 1024, 0, -206, 20, c, 255);
+    for (int32_t i = 0; i < health; ++i) HudSprite(fixedtex::bar1, 0, 1017 - 6 * i, 4, -15, 12, kWhite, 50);
     HudText(score, 1024 - 20 * static_cast<int32_t>(score.size()), 24, c);
     for (int32_t i = 0; i <= maxWeaponLevel; ++i) {
-      HudSprite(kWeapIconTexture, i, 1024 - 20 * i, 50, 20, 20, c, i <= p.maxWeapon ? 255 : 50, 1, 0);
-      if (i == p.weapon) HudSprite(kWeapGlowTexture, 0, 1024 - 20 * i - 10, 60, 30, 30, c, 255, 0.5, 0.5);
+      HudSprite(fixedtex::weapicon, i, 1024 - 20 * i, 50, 20, 20, c, i <= p.maxWeapon ? 255 : 50, 1, 0);
+      if (i == p.weapon) HudSprite(fixedtex::weapglow, 0, 1024 - 20 * i - 10, 60, 30, 30, c, 255, 0.5, 0.5);
     }
     for (int32_t i = 0; i < p.rockets; ++i)
-      HudSprite(kRocketsTexture, 0, 1024 - 10 * i - 10, 70, 10, 32, c, 255);
+      HudSprite(fixedtex::rocketsw, 0, 1024 - 10 * i - 10, 70, 10, 32, c, 255);
   }
 }
 

@@ -29,7 +29,6 @@ int64_t levelLoadCount = 0;
 
 namespace {
 
-constexpr int32_t kFontTexture = 8;  // font.bmp among the fixed textures
 // Enemy positions beyond this are clamped: they are far off the screen either way, and the
 // rounded start position must stay an int32.
 constexpr double kPositionLimit = 1.0e9;
@@ -65,7 +64,7 @@ std::string Num(int n, const char* suffix) {
 void ShowLoadingScreen() {
   BeginScene();
   ClearScene();
-  DrawFontText("Lade...", 302, 354, ColorRGB(102, 204, 255), -1, 0, FixedTexture(kFontTexture), 60);
+  DrawFontText("Lade...", 302, 354, ColorRGB(102, 204, 255), -1, 0, FixedTexture(fixedtex::font), 60);
   EndScene();
   PresentScene();
   // We may be inside the frame's own scene: what it still draws lands on a clean buffer.

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kGlowTexture = 11;  // glow.jpg among the fixed textures
 constexpr int32_t kExploSample = 1;
 constexpr int32_t kExplo1Sample = 2;
 constexpr double kPi = 3.14159265358979323846;
@@ -203,7 +202,7 @@ void FinalDestruction(const tenemy& E, const tenemytype& T) {
     std::string shown = std::to_string(RoundHalfEven(P.scoreShown));
     for (size_t i = 0; i < shown.size(); ++i) {
       double x = E.killer == 0 ? 10.0 + 20.0 * i : 1024.0 - 20.0 * i - 10;
-      AddParticle(FixedTexture(kGlowTexture), P.colour, x, RoundHalfEven(34 - level.levelPos), 0,
+      AddParticle(FixedTexture(fixedtex::glow), P.colour, x, RoundHalfEven(34 - level.levelPos), 0,
                   level.scrollSpeed, 50, 40, 200, -5);
     }
   }

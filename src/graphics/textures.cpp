@@ -377,8 +377,8 @@ bool LoadAllTextures() {
   }
   if (!LoadInOrder(jobs)) return false;
   // Entries 25 and 44 stay empty; the last fixed one (51) sizes the table.
-  if (textureTable.size() < static_cast<size_t>(FixedTexture(52))) {
-    textureTable.resize(static_cast<size_t>(FixedTexture(52)));
+  if (textureTable.size() < static_cast<size_t>(FixedTexture(fixedtex::introLayer))) {
+    textureTable.resize(static_cast<size_t>(FixedTexture(fixedtex::introLayer)));
   }
   return true;
 }

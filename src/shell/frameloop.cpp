@@ -62,12 +62,13 @@ bool GameOnIdle() {
   if (showFrameRate) {
     uint32_t now = plat::CurrentClock().TickMs();
     if (now - frameRateStart >= 200) {
-      frameRateValue = frameRateCount > 0 ? RoundHalfEven(frameRateSum / static_cast<double>(frameRateCount)) : 0;
+      frameRateValue =
+          frameRateCount > 0 ? RoundHalfEven(frameRateSum / static_cast<double>(frameRateCount)) : 0;
       frameRateStart = now;
       frameRateSum = 0;
       frameRateCount = 0;
     }
-    DrawFontText(std::to_string(frameRateValue), 0, 0, 0xFFFF0000u, -1, 10, FixedTexture(8), 20);
+    DrawFontText(std::to_string(frameRateValue), 0, 0, 0xFFFF0000u, -1, 10, FixedTexture(fixedtex::font), 20);
     if (FrameTime > 0) {
       frameRateSum += GameSpeed / FrameTime;
       frameRateCount += 1;
