@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// The scores file stores a name's length in one byte; typing stops there.
-constexpr int32_t maxNameLength = 255;
+// Typing stops here: a longer name runs off the entry screen and over the scores screen's score
+// column. Names read from scores.ini keep whatever length they have (up to the file's 255).
+constexpr int32_t maxNameLength = 24;
 
 // The 49 glyphs of the font, exactly: capitals, space and umlauts are not among them.
 bool IsNameGlyph(uint8_t ch);

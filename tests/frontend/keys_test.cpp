@@ -122,15 +122,15 @@ TEST_F(KeysTest, EnterBeforeAPlayerIsChosenStoresNothing) {
   EXPECT_EQ(nameText, "ab");
 }
 
-TEST_F(KeysTest, TypingStopsAtTheLongestNameTheScoresFileHolds) {
+TEST_F(KeysTest, TypingStopsAtTheLongestNameTheScreensShow) {
   nameEntryActive = true;
   nameEntryPlayer = 0;
   Type(std::string(300, 'x'));
-  EXPECT_EQ(nameText.size(), 255u);
+  EXPECT_EQ(nameText.size(), 24u);
   FormKeyPress(8);
   FormKeyPress('y');
   EXPECT_EQ(nameText.back(), 'y');
-  EXPECT_EQ(nameText.size(), 255u);
+  EXPECT_EQ(nameText.size(), 24u);
 }
 
 TEST_F(KeysTest, KeyOnTheEndTextStartsCreditsThatTheNextKeyStops) {

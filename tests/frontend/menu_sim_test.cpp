@@ -147,11 +147,15 @@ TEST(MenuInGame, PlayersButtonWorksInFullScreenAtAnotherResolution) {
   EXPECT_TRUE(configuredMode || desktopMode) << w << " x " << h;
 }
 
-// Ten records of empty names with scores -1, 0, 1 .. 8: a score of 0 beats the lowest only.
-std::string LowScoresFile() {
+// Ten records with scores -1, 0, 1 .. 8: a score of 0 beats the lowest only. Names empty unless
+// given (names[i] for entry i).
+std::string LowScoresFile(const std::vector<std::string>& names = {}) {
   std::string b;
   for (int32_t s = -1; s < 9; ++s) {
-    b.push_back('\0');
+    const size_t entry = static_cast<size_t>(s + 1);
+    const std::string name = entry < names.size() ? names[entry] : std::string();
+    b.push_back(static_cast<char>(name.size()));
+    b += ScrambleName(name, ScoreKey());
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((static_cast<uint32_t>(s) >> (8 * i)) & 0xFF));
   }
   return b;
@@ -194,6 +198,38 @@ TEST(NameEntryInGame, GameOverAsksPlayerOneForANameThatTheScoresFileKeeps) {
   EXPECT_EQ(highscores[1].name, "");
   EXPECT_EQ(highscores[1].score, 0);
   EXPECT_EQ(highscores[9].score, 8);
+  DefaultHighscores();
+  levelReached = 0;
+}
+
+// Typing stops at 24 characters, where the name still fits the entry and scores screens; a longer
+// name already in scores.ini is shown, kept and written back whole.
+TEST(NameEntryInGame, TypingStopsAtTwentyFourCharactersAndLongerStoredNamesStay) {
+  LevelFixture fx("namecap");
+  fx.EnemyFile("still.enm", Ini({"[Gen]", "Str=10", "[Move]", "Patt=9"}));
+  fx.LevelFile("fail.lvl",
+               "[General]\r\nSpeed=20\r\nLength=200\r\nkilllimit=1\r\n[Bg]\r\n0IMG=0\r\n0Speed=2\r\n"
+               "[EnemyCFG]\r\n0=still.enm\r\n[Enemies]\r\n0t=0\r\n0x=500\r\n0y=900000\r\n");
+  fx.Catalogue({"fail.lvl"});
+  const std::string stored = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz";  // 62
+  WriteFile(fx.dir() + "scores.ini", LowScoresFile({"", "", "", "", "", stored}));
+  const std::string typed = "abcdefghijklmnopqrstuvwxyz0123";  // 30
+  std::string script;
+  for (char c : typed) script += "200 char " + std::to_string(static_cast<int>(c)) + "\n";
+  // At the cap Backspace makes room for exactly one more character.
+  script += "201 char 8\n201 char 57\n201 char 56\n202 char 13\n";
+  WriteFile(fx.dir() + "typing.txt", script);
+  auto s = fx.Run(0, {199, 200, 201, 202}, {"--script", fx.dir() + "typing.txt"});
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[199]["highscores"][5]["name"].str, stored);
+  EXPECT_EQ(s[200]["nameText"].str, typed.substr(0, 24));
+  EXPECT_EQ(s[201]["nameText"].str, typed.substr(0, 23) + "9");
+  EXPECT_EQ(s[202]["highscores"][0]["name"].str, typed.substr(0, 23) + "9");
+  EXPECT_EQ(s[202]["highscores"][5]["name"].str, stored);
+
+  ReadSaveFiles(fx.dir());
+  EXPECT_EQ(highscores[0].name, typed.substr(0, 23) + "9");
+  EXPECT_EQ(highscores[5].name, stored);
   DefaultHighscores();
   levelReached = 0;
 }
