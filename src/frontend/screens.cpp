@@ -262,9 +262,8 @@ void RunLevelScreen() {
     if (hovered && mouseClicked) {
       ResetScores();
       levelIndex = j;
-      // The level's briefing owns the frame from here on.
+      // The loading screen cleared the buffer; the rest of the grid still draws into this frame.
       LoadLevel();
-      return;
     }
     const uint32_t tint = j > levelReached ? ColorRGB(255, 128, 128) : kWhite;
     DrawSprite(levelPreviews[j], 20, 0, 270 + 180 * c, 30 + 150 * r, 160, 120, 0, tint, 0, 0, 0, 0, 0);

@@ -63,11 +63,13 @@ class ScreensSim : public ::testing::Test {
   }
 
   // Runs the script (the intro skipped in frame 1) and returns the state after each frame asked.
-  std::map<int, Json> Run(const Script& script, int frames, const std::vector<int>& at) {
+  std::map<int, Json> Run(const Script& script, int frames, const std::vector<int>& at,
+                          const std::vector<std::string>& extra = {}) {
     WriteFile(dir + "run.script", "1 char 32\n" + script.str());
     std::vector<std::string> args = {"--program-folder",     dir,        "--null-device",    "--frames",
                                      std::to_string(frames), "--script", dir + "run.script", "--audio-log",
                                      dir + "audio.jsonl"};
+    args.insert(args.end(), extra.begin(), extra.end());
     for (int f : at) {
       args.push_back("--state");
       args.push_back(std::to_string(f) + ":" + dir + "s" + std::to_string(f) + ".json");
@@ -188,6 +190,49 @@ TEST_F(ScreensSim, ScoresAndLevelSelection) {
   EXPECT_TRUE(st[19]["menuActive"].b);
   EXPECT_EQ(st[19]["levelIndex"].i(), 0);
   EXPECT_EQ(ReadFile(dir + "Game.sav"), std::string(1, '\1')) << "the level reached stays";
+}
+
+// The frame of the click on an open level loads it and still draws the whole grid: every border
+// and preview in order, the clicked level's preview and all after it on the loading screen's
+// cleared buffer.
+TEST_F(ScreensSim, ClickFrameOfAnOpenLevelDrawsTheWholeGrid) {
+  WriteFile(dir + "Game.sav", std::string(1, '\1'));
+  Script s;
+  s.Click(10, kLevels[0], kLevels[1]);
+  s.Click(14, 270 + 180 + 80, 30 + 60);  // level 1
+  std::map<int, Json> st = Run(s, 14, {13, 14}, {"--draw-log", "14:" + dir + "click.jsonl"});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(st[13]["screens"]["level"].b);
+  EXPECT_TRUE(st[14]["briefingActive"].b);
+  EXPECT_EQ(st[14]["levelIndex"].i(), 1);
+  const Json& previews = st[13]["levelPreviews"];
+  const size_t levels = previews.size();
+  ASSERT_GE(levels, 3u) << "the bundled catalogue has levels after the clicked one";
+
+  // Depth 20 is the grid's own; the loading text is drawn at depth 0 and y 354.
+  std::vector<Json> grid;
+  long loadingAfter = -1;  // grid calls before the loading text
+  for (const Json& c : ParseJsonLines(ReadFile(dir + "click.jsonl"))) {
+    if (c["texture"].str == "font.bmp" && c["depth"].i() == 0 && c["y"].d() == 354 && loadingAfter < 0)
+      loadingAfter = static_cast<long>(grid.size());
+    if (c["depth"].i() == 20) grid.push_back(c);
+  }
+  ASSERT_EQ(grid.size(), 2 * levels);
+  EXPECT_EQ(loadingAfter, 3) << "border 0, preview 0, border 1, then the load";
+  for (size_t j = 0; j < levels; ++j) {
+    SCOPED_TRACE(j);
+    const double c = static_cast<double>(j % 4), r = static_cast<double>(j / 4);
+    const Json& border = grid[2 * j];
+    EXPECT_EQ(border["texture"].str, "border.jpg");
+    EXPECT_EQ(border["x"].d(), 350 + 180 * c);
+    EXPECT_EQ(border["y"].d(), 90 + 150 * r);
+    EXPECT_EQ(border["intensity"].i(), j == 1 ? 255 : 100);
+    const Json& preview = grid[2 * j + 1];
+    EXPECT_EQ(preview["index"].i(), previews[j].i());
+    EXPECT_EQ(preview["x"].d(), 270 + 180 * c);
+    EXPECT_EQ(preview["y"].d(), 30 + 150 * r);
+    EXPECT_EQ(preview["color"].str, j > 1 ? "#FFFF8080" : "#FFFFFFFF");
+  }
 }
 
 }  // namespace
