@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential g++ clang-14 cmake make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libzip-dev libstb-dev libturbojpeg0-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
-  libgtest-dev googletest libgmock-dev libbenchmark-dev
+  libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libmp3lame-dev xmp zip
   time valgrind
   xvfb imagemagick

@@ -72,3 +72,17 @@ TEST(Floors, FixtureWithAnUpwardIncludeIsNamedByItsPair) {
   EXPECT_TRUE(breaches[1].included.empty());
   std::filesystem::remove_all(dir);
 }
+
+// The JSON library is the harness's: no unit of the game includes it.
+TEST(Floors, JsonLibraryStaysInTheHarness) {
+  std::vector<std::string> users;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/src")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string file = std::filesystem::relative(entry.path(), kSource + "/src").generic_string();
+    if (ReadFile(entry.path().string()).find("<nlohmann/") == std::string::npos) continue;
+    users.push_back(file);
+    EXPECT_EQ(file.rfind("sim/", 0), 0u) << file << " includes the JSON library";
+  }
+  EXPECT_FALSE(users.empty()) << "the harness writes its JSON through the library";
+}

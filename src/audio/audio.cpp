@@ -23,7 +23,7 @@ constexpr int kMaxPlaybacks = 32;
 struct taudio {
   std::unique_ptr<plat::AudioDevice> device;
   std::unique_ptr<plat::AudioDevice> nextDevice;
-  std::function<void(const std::string&)> callLog;
+  std::function<void(const taudiocall&)> callLog;
 };
 taudio audio;
 
@@ -31,8 +31,8 @@ uint32_t Handle(const tmusicentry& e) {
   return e.isModule ? e.module : e.stream;
 }
 
-void LogCall(const std::string& json) {
-  if (audio.callLog) audio.callLog(json);
+void LogCall(const taudiocall& call) {
+  if (audio.callLog) audio.callLog(call);
 }
 
 // Music.msx names files inside Data\: anything that climbs out of it or is absolute is refused.
@@ -76,7 +76,7 @@ void UseAudioDevice(std::unique_ptr<plat::AudioDevice> device) {
   audio.nextDevice = std::move(device);
 }
 
-void SetAudioCallLog(std::function<void(const std::string&)> log) {
+void SetAudioCallLog(std::function<void(const taudiocall&)> log) {
   audio.callLog = std::move(log);
 }
 
@@ -90,8 +90,7 @@ void LoadSample(const std::string& fileName, int32_t index) {
 
 void PlaySample(int32_t index, int32_t pan, int32_t volume) {
   bool silenced = gameConfig.sound != 1;
-  LogCall("{\"call\":\"PlaySample\",\"index\":" + std::to_string(index) + ",\"pan\":" + std::to_string(pan) +
-          ",\"volume\":" + std::to_string(volume) + (silenced ? ",\"silenced\":true}" : "}"));
+  LogCall({"PlaySample", index, pan, volume, silenced});
   if (silenced || !audio.device || index < 0 || (size_t)index >= sampleTable.size()) return;
   audio.device->PlaySample(sampleTable[index], std::clamp(volume, 0, 100), std::clamp(pan, -100, 100));
 }
@@ -123,8 +122,7 @@ bool MusicPlaying(int32_t index) {
 void PlayMusic(int32_t index) {
   bool playing = MusicPlaying(index);
   bool silenced = !playing && gameConfig.music != 1;
-  LogCall("{\"call\":\"PlayMusic\",\"index\":" + std::to_string(index) +
-          (silenced ? ",\"silenced\":true}" : "}"));
+  LogCall({"PlayMusic", index, 0, 0, silenced});
   if (playing || silenced) return;
   StopAll();
   uint32_t h = index >= 0 && (size_t)index < musicTable.size() ? Handle(musicTable[index]) : 0;
@@ -132,7 +130,7 @@ void PlayMusic(int32_t index) {
 }
 
 void StopMusic() {
-  LogCall("{\"call\":\"StopMusic\"}");
+  LogCall({"StopMusic"});
   StopAll();
 }
 

@@ -44,7 +44,15 @@ void PlayMusic(int32_t index);
 void StopMusic();
 bool MusicPlaying(int32_t index);
 
-// For the harness: the music entry that plays (-1 none), and a hook that receives one JSON
-// object per PlaySample / PlayMusic / StopMusic call, without the frame number.
+// For the harness: the music entry that plays (-1 none), and a hook that receives every
+// PlaySample / PlayMusic / StopMusic call, also those the options silence.
+struct taudiocall {
+  std::string call;    // "PlaySample", "PlayMusic" or "StopMusic"
+  int32_t index = 0;   // PlaySample, PlayMusic
+  int32_t pan = 0;     // PlaySample
+  int32_t volume = 0;  // PlaySample
+  bool silenced = false;
+  bool operator==(const taudiocall&) const = default;
+};
 int32_t PlayingMusicIndex();
-void SetAudioCallLog(std::function<void(const std::string& jsonLine)> log);
+void SetAudioCallLog(std::function<void(const taudiocall& call)> log);

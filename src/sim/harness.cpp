@@ -73,10 +73,16 @@ FILE* audioLogFile = nullptr;
 
 }  // namespace
 
-void HarnessAudioLine(const char* json) {
-  if (!audioLogFile || !json || json[0] != '{') return;
-  std::fprintf(audioLogFile, "{\"frame\":%lld%s%s\n", static_cast<long long>(frameNumber), json[1] == '}' ? "" : ",",
-               json + 1);
+void HarnessAudioLine(const taudiocall& call) {
+  if (!audioLogFile) return;
+  json line = {{"frame", frameNumber}, {"call", call.call}};
+  if (call.call != "StopMusic") line["index"] = call.index;
+  if (call.call == "PlaySample") {
+    line["pan"] = call.pan;
+    line["volume"] = call.volume;
+  }
+  if (call.silenced) line["silenced"] = true;
+  std::fputs((JsonLine(line) + "\n").c_str(), audioLogFile);
   std::fflush(audioLogFile);
 }
 
@@ -143,7 +149,7 @@ int RunHarness(int argc, char** argv) {
   if (!o.audioLog.empty()) {
     audioLogFile = std::fopen(o.audioLog.c_str(), "wb");
     if (!audioLogFile) return Usage("cannot write " + o.audioLog);
-    SetAudioCallLog([](const std::string& line) { HarnessAudioLine(line.c_str()); });
+    SetAudioCallLog(HarnessAudioLine);
   }
 
   // Platform: the offscreen video driver unless a window is wanted; no SDL video for --null-device.
@@ -179,16 +185,22 @@ int RunHarness(int argc, char** argv) {
   std::ofstream drawLog;
   drawSpriteHook = [&](const DrawSpriteCall& c) {
     if (!drawLog.is_open()) return;
-    char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  ",\"index\":%d,\"frame\":%d,\"x\":%.17g,\"y\":%.17g,\"width\":%.17g,\"height\":%.17g,"
-                  "\"angle\":%.17g,\"color\":\"#%08X\",\"intensityMode\":%u,\"colorKeyed\":%u,\"intensity\":%d,"
-                  "\"pivotX\":%.17g,\"pivotY\":%.17g,\"depth\":%d}",
-                  c.textureIndex, c.frame, c.x, c.y, c.width, c.height, c.angle, c.color, c.intensityMode,
-                  c.colorKeyed, c.intensity, c.pivotX, c.pivotY, c.depth);
-    JsonWriter w;
-    w.String(HarnessTextureName(c.textureIndex));
-    drawLog << "{\"texture\":" << w.str() << buf << "\n";
+    const json line = {{"texture", GameText(HarnessTextureName(c.textureIndex))},
+                       {"index", c.textureIndex},
+                       {"frame", c.frame},
+                       {"x", c.x},
+                       {"y", c.y},
+                       {"width", c.width},
+                       {"height", c.height},
+                       {"angle", c.angle},
+                       {"color", Colour(c.color)},
+                       {"intensityMode", c.intensityMode},
+                       {"colorKeyed", c.colorKeyed},
+                       {"intensity", c.intensity},
+                       {"pivotX", c.pivotX},
+                       {"pivotY", c.pivotY},
+                       {"depth", c.depth}};
+    drawLog << JsonLine(line) << "\n";
   };
   int screenshotFailures = 0;
   beforePresentHook = [&]() {

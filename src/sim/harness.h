@@ -3,5 +3,6 @@
 
 int RunHarness(int argc, char** argv);
 
-// Per-call audio log hook target: the harness adds the frame number to each JSON line.
-void HarnessAudioLine(const char* jsonObjectWithoutFrame);
+struct taudiocall;
+// Per-call audio log hook target: one JSON line with the frame number.
+void HarnessAudioLine(const taudiocall& call);

@@ -2,19 +2,17 @@
 #include "sim/state.h"
 
 std::string StateJson() {
-  JsonWriter w;
-  w.BeginObject();
-  WriteFrameState(w);
-  WriteGraphicsState(w);
-  WriteInputState(w);
-  WriteLevelState(w);
-  WritePlayerState(w);
-  WriteEffectState(w);
-  WriteHudState(w);
-  WriteFrontendState(w);
-  WriteStoryState(w);
-  WriteScreensState(w);
-  WriteAudioState(w);
-  w.EndObject();
-  return w.str();
+  json s = json::object();
+  WriteFrameState(s);
+  WriteGraphicsState(s);
+  WriteInputState(s);
+  WriteLevelState(s);
+  WritePlayerState(s);
+  WriteEffectState(s);
+  WriteHudState(s);
+  WriteFrontendState(s);
+  WriteStoryState(s);
+  WriteScreensState(s);
+  WriteAudioState(s);
+  return JsonLine(s);
 }

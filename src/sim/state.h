@@ -1,27 +1,27 @@
-// The harness's state dump: one JSON object; each unit writes its own keys.
+// The harness's state dump: one JSON object; each unit sets its own keys, in the documented order.
 #pragma once
 #include <string>
 
 #include "sim/json.h"
 
 // Frame loop and configuration.
-void WriteFrameState(JsonWriter& w);
+void WriteFrameState(json& s);
 // Texture table and input devices.
-void WriteGraphicsState(JsonWriter& w);
-void WriteInputState(JsonWriter& w);
+void WriteGraphicsState(json& s);
+void WriteInputState(json& s);
 // Level, enemy types, enemies.
-void WriteLevelState(JsonWriter& w);
+void WriteLevelState(json& s);
 // Players, shots, effects, shock waves, debris, bonuses.
-void WritePlayerState(JsonWriter& w);
-void WriteEffectState(JsonWriter& w);
+void WritePlayerState(json& s);
+void WriteEffectState(json& s);
 // Stars, lights, messages, outcome.
-void WriteHudState(JsonWriter& w);
+void WriteHudState(json& s);
 // Front end; the briefing's typing clock and the credits' sweeps.
-void WriteFrontendState(JsonWriter& w);
-void WriteStoryState(JsonWriter& w);
-void WriteScreensState(JsonWriter& w);
+void WriteFrontendState(json& s);
+void WriteStoryState(json& s);
+void WriteScreensState(json& s);
 // Audio.
-void WriteAudioState(JsonWriter& w);
+void WriteAudioState(json& s);
 
 std::string StateJson();
 

@@ -2,10 +2,6 @@
 #include "audio/audio.h"
 #include "sim/state.h"
 
-void WriteAudioState(JsonWriter& w) {
-  w.Key("audio").BeginObject();
-  w.Field("musicCount", musicCount);
-  w.Field("randomMusic", randomMusic);
-  w.Field("playing", PlayingMusicIndex());
-  w.EndObject();
+void WriteAudioState(json& s) {
+  s["audio"] = {{"musicCount", musicCount}, {"randomMusic", randomMusic}, {"playing", PlayingMusicIndex()}};
 }

@@ -2,59 +2,62 @@
 #include "effects/particles.h"
 #include "sim/state.h"
 
-namespace {
-
-int64_t Count(size_t n) {
-  return static_cast<int64_t>(n);
-}
-
-}  // namespace
-
-void WriteEffectState(JsonWriter& w) {
+void WriteEffectState(json& s) {
   const teffectlists& e = effectLists;
-  w.Key("counts").BeginObject();
-  w.Field("exhaust", Count(e.exhaustList.size())).Field("explosions", Count(e.explosionList.size()));
-  w.Field("shots", Count(e.shotList.size())).Field("debris", Count(e.debrisList.size()));
-  w.Field("glows", Count(e.glowList.size())).Field("sparks", Count(e.sparkList.size()));
-  w.Field("shockWaves", Count(e.shockWaveList.size())).Field("bonuses", Count(e.bonusList.size()));
-  w.Field("particles", Count(e.particleList.size())).Field("decals", Count(e.decalList.size()));
-  w.EndObject();
+  s["counts"] = {{"exhaust", e.exhaustList.size()},      {"explosions", e.explosionList.size()},
+                 {"shots", e.shotList.size()},           {"debris", e.debrisList.size()},
+                 {"glows", e.glowList.size()},           {"sparks", e.sparkList.size()},
+                 {"shockWaves", e.shockWaveList.size()}, {"bonuses", e.bonusList.size()},
+                 {"particles", e.particleList.size()},   {"decals", e.decalList.size()}};
 
-  w.Key("shots").BeginArray();
-  for (const tshot& s : e.shotList) {
-    w.BeginObject().Field("kind", s.kind).Field("x", s.x).Field("y", s.y).Field("direction", s.direction);
-    w.Field("damage", s.damage).Field("speed", s.speed).Field("continuous", s.continuous).Field("age", s.age);
-    w.Field("owner", s.owner).EndObject();
+  json shots = json::array();
+  for (const tshot& t : e.shotList) {
+    shots.push_back({{"kind", t.kind},
+                     {"x", t.x},
+                     {"y", t.y},
+                     {"direction", t.direction},
+                     {"damage", t.damage},
+                     {"speed", t.speed},
+                     {"continuous", t.continuous},
+                     {"age", t.age},
+                     {"owner", t.owner}});
   }
-  w.EndArray();
+  s["shots"] = std::move(shots);
 
-  w.Key("bonuses").BeginArray();
+  json bonuses = json::array();
   for (const tbonus& b : e.bonusList)
-    w.BeginObject().Field("x", b.x).Field("y", b.y).Field("frame", b.frame).Field("kind", b.kind).EndObject();
-  w.EndArray();
+    bonuses.push_back({{"x", b.x}, {"y", b.y}, {"frame", b.frame}, {"kind", b.kind}});
+  s["bonuses"] = std::move(bonuses);
 
-  w.Key("shockWaves").BeginArray();
-  for (const tshockwave& s : e.shockWaveList) {
-    w.BeginObject().Field("x", s.x).Field("y", s.y).Field("radius", s.radius).Field("maxRadius", s.maxRadius);
-    w.Field("speed", s.speed)
-        .Field("destroying", s.destroying)
-        .Field("armed", s.armed)
-        .Field("owner", s.owner);
-    w.EndObject();
+  json waves = json::array();
+  for (const tshockwave& w : e.shockWaveList) {
+    waves.push_back({{"x", w.x},
+                     {"y", w.y},
+                     {"radius", w.radius},
+                     {"maxRadius", w.maxRadius},
+                     {"speed", w.speed},
+                     {"destroying", w.destroying},
+                     {"armed", w.armed},
+                     {"owner", w.owner}});
   }
-  w.EndArray();
+  s["shockWaves"] = std::move(waves);
 
-  w.Key("debris").BeginArray();
+  json debris = json::array();
   for (const tdebris& d : e.debrisList) {
-    w.BeginObject().Field("x", d.x).Field("y", d.y).Field("vx", d.vx).Field("vy", d.vy).Field("life", d.life);
-    w.Field("hot", d.hot).Field("burn", d.burn).EndObject();
+    debris.push_back({{"x", d.x},
+                      {"y", d.y},
+                      {"vx", d.vx},
+                      {"vy", d.vy},
+                      {"life", d.life},
+                      {"hot", d.hot},
+                      {"burn", d.burn}});
   }
-  w.EndArray();
+  s["debris"] = std::move(debris);
 
-  w.Key("explosions").BeginArray();
+  json explosions = json::array();
   for (const texplosion& x : e.explosionList) {
-    w.BeginObject().Field("x", x.x).Field("y", x.y).Field("texture", x.texture).Field("frame", x.frame);
-    w.Field("size", x.size).EndObject();
+    explosions.push_back(
+        {{"x", x.x}, {"y", x.y}, {"texture", x.texture}, {"frame", x.frame}, {"size", x.size}});
   }
-  w.EndArray();
+  s["explosions"] = std::move(explosions);
 }

@@ -4,34 +4,48 @@
 #include "sim/state.h"
 #include "world/frontend.h"
 
-void WriteFrontendState(JsonWriter& w) {
-  w.Field("menuActive", menuActive).Field("introActive", introActive).Field("briefingActive", briefingActive);
-  w.Field("creditsActive", creditsActive).Field("endTextActive", endTextActive);
-  w.Field("nameEntryActive", nameEntryActive)
-      .Field("nameEntryPlayer", nameEntryPlayer)
-      .Field("nameText", nameText);
-  w.Key("screens").BeginObject();
-  w.Field("setup", setupScreen).Field("level", levelScreen).Field("controls", controlsScreen);
-  w.Field("scores", scoresScreen).Field("options", optionsScreen);
-  w.EndObject();
-  w.Field("introPos", introPos).Field("creditsPos", creditsPos).Field("briefTimer", briefTimer);
-  w.Field("endFade", endFade).Field("captureRow", captureRow);
-  w.Key("highscores").BeginArray();
-  for (const thighscore& h : highscores)
-    w.BeginObject().Field("score", h.score).Field("name", h.name).EndObject();
-  w.EndArray();
-  w.Key("menuItems").BeginArray();
+void WriteFrontendState(json& s) {
+  s["menuActive"] = menuActive;
+  s["introActive"] = introActive;
+  s["briefingActive"] = briefingActive;
+  s["creditsActive"] = creditsActive;
+  s["endTextActive"] = endTextActive;
+  s["nameEntryActive"] = nameEntryActive;
+  s["nameEntryPlayer"] = nameEntryPlayer;
+  s["nameText"] = GameText(nameText);
+  s["screens"] = {{"setup", setupScreen},
+                  {"level", levelScreen},
+                  {"controls", controlsScreen},
+                  {"scores", scoresScreen},
+                  {"options", optionsScreen}};
+  s["introPos"] = introPos;
+  s["creditsPos"] = creditsPos;
+  s["briefTimer"] = briefTimer;
+  s["endFade"] = endFade;
+  s["captureRow"] = captureRow;
+  json scores = json::array();
+  for (const thighscore& h : highscores) scores.push_back({{"score", h.score}, {"name", GameText(h.name)}});
+  s["highscores"] = std::move(scores);
+  json items = json::array();
   for (const tmenuitem& m : menuItems) {
-    w.BeginObject().Field("text", m.text).Field("x", m.x).Field("y", m.y).Field("glow", m.glow);
-    w.Field("style", m.style).Field("glyphSize", m.glyphSize).Field("visible", m.visible).EndObject();
+    items.push_back({{"text", GameText(m.text)},
+                     {"x", m.x},
+                     {"y", m.y},
+                     {"glow", m.glow},
+                     {"style", m.style},
+                     {"glyphSize", m.glyphSize},
+                     {"visible", m.visible}});
   }
-  w.EndArray();
-  w.Key("sliders").BeginArray();
-  for (const tslider& s : menuSliders) {
-    w.BeginObject().Field("x", s.x).Field("y", s.y).Field("maxValue", s.maxValue).Field("value", s.value);
-    w.Field("visible", s.visible).EndObject();
+  s["menuItems"] = std::move(items);
+  json sliders = json::array();
+  for (const tslider& l : menuSliders) {
+    sliders.push_back(
+        {{"x", l.x}, {"y", l.y}, {"maxValue", l.maxValue}, {"value", l.value}, {"visible", l.visible}});
   }
-  w.EndArray();
-  w.Field("ringRadius", ringRadius).Field("cursorFrame", cursorFrame).Field("blackFade", blackFade);
-  w.Field("logoTimer", logoTimer).Field("backgroundScroll", backgroundScroll);
+  s["sliders"] = std::move(sliders);
+  s["ringRadius"] = ringRadius;
+  s["cursorFrame"] = cursorFrame;
+  s["blackFade"] = blackFade;
+  s["logoTimer"] = logoTimer;
+  s["backgroundScroll"] = backgroundScroll;
 }

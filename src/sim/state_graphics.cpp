@@ -1,6 +1,6 @@
 // State keys of the graphics unit.
-#include "graphics/textures.h"
 #include "base/paths.h"
+#include "graphics/textures.h"
 #include "sim/state.h"
 
 namespace {
@@ -14,18 +14,16 @@ std::string RelativeToData(const std::string& file) {
 }
 }  // namespace
 
-void WriteGraphicsState(JsonWriter& w) {
-  w.Field("FixedTextureBase", FixedTextureBase);
-  w.Key("textures").BeginArray();
+void WriteGraphicsState(json& s) {
+  s["FixedTextureBase"] = FixedTextureBase;
+  json textures = json::array();
   for (const texture& t : textureTable) {
-    w.BeginObject();
-    w.Field("file", RelativeToData(t.file));
-    w.Field("frameCount", t.frameCount);
-    w.Field("imageWidth", t.imageWidth);
-    w.Field("imageHeight", t.imageHeight);
-    w.Field("texWidth", t.texWidth);
-    w.Field("texHeight", t.texHeight);
-    w.EndObject();
+    textures.push_back({{"file", GameText(RelativeToData(t.file))},
+                        {"frameCount", t.frameCount},
+                        {"imageWidth", t.imageWidth},
+                        {"imageHeight", t.imageHeight},
+                        {"texWidth", t.texWidth},
+                        {"texHeight", t.texHeight}});
   }
-  w.EndArray();
+  s["textures"] = std::move(textures);
 }

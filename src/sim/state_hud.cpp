@@ -4,27 +4,15 @@
 #include "gameplay/hud.h"
 #include "sim/state.h"
 
-namespace {
-
-void StringList(JsonWriter& w, const char* key, const std::vector<std::string>& list) {
-  w.Key(key).BeginArray();
-  for (const std::string& s : list) w.String(s);
-  w.EndArray();
-}
-
-}  // namespace
-
-void WriteHudState(JsonWriter& w) {
-  w.Key("stars").BeginObject();
-  w.Field("count", starCount).Field("speed", starSpeed).Field("baseSpeed", starBaseSpeed);
-  w.EndObject();
-  w.Key("lights").BeginArray();
-  for (const tlight& l : lightList) {
-    w.BeginObject().Field("x", l.x).Field("y", l.y).Field("size", l.size).EndObject();
-  }
-  w.EndArray();
-  StringList(w, "messageQueue", messageQueue);
-  StringList(w, "messageLines", messageLines);
-  w.Field("msgOffset", msgOffset).Field("msgLineAge", msgLineAge).Field("msgTypeTimer", msgTypeTimer);
-  w.Field("outcomeDone", outcomeDone);
+void WriteHudState(json& s) {
+  s["stars"] = {{"count", starCount}, {"speed", starSpeed}, {"baseSpeed", starBaseSpeed}};
+  json lights = json::array();
+  for (const tlight& l : lightList) lights.push_back({{"x", l.x}, {"y", l.y}, {"size", l.size}});
+  s["lights"] = std::move(lights);
+  s["messageQueue"] = GameTexts(messageQueue);
+  s["messageLines"] = GameTexts(messageLines);
+  s["msgOffset"] = msgOffset;
+  s["msgLineAge"] = msgLineAge;
+  s["msgTypeTimer"] = msgTypeTimer;
+  s["outcomeDone"] = outcomeDone;
 }

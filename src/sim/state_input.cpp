@@ -2,10 +2,10 @@
 #include "input/input.h"
 #include "sim/state.h"
 
-void WriteInputState(JsonWriter& w) {
-  w.Field("inputDevices", static_cast<int32_t>(inputDevices.size()));
-  w.Key("keysDown").BeginArray();
+void WriteInputState(json& s) {
+  s["inputDevices"] = inputDevices.size();
+  json down = json::array();
   for (int code = 0; code < 256; ++code)
-    if (keyboardState[code] >= 128) w.Int(code);
-  w.EndArray();
+    if (keyboardState[code] >= 128) down.push_back(code);
+  s["keysDown"] = std::move(down);
 }

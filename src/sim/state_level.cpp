@@ -6,105 +6,119 @@
 
 namespace {
 
-void Strings(JsonWriter& w, const char* key, const std::vector<std::string>& list) {
-  w.Key(key).BeginArray();
-  for (const std::string& s : list) w.String(s);
-  w.EndArray();
-}
-
-void LevelKeys(JsonWriter& w) {
+void LevelKeys(json& s) {
   const tlevel& L = level;
-  w.Field("levelIndex", levelIndex);
-  w.Field("levelReached", levelReached);
-  Strings(w, "levelFiles", levelFiles);
-  w.Key("levelPreviews").BeginArray();
-  for (int32_t p : levelPreviews) w.Int(p);
-  w.EndArray();
-  w.Field("levelPos", L.levelPos);
-  w.Field("scrollSpeed", L.scrollSpeed);
-  w.Field("levelLength", L.levelLength);
-  w.Field("killLimit", L.killLimit);
-  w.Field("gravity", L.gravity);
-  w.Field("maxGun", L.maxGun);
-  w.Field("levelMusic", L.levelMusic);
-  w.Field("enemyTotal", L.enemyTotal);
-  w.Field("baseLayerSpeed", L.baseLayerSpeed);
-  w.Field("briefImage", L.briefImage);
-  Strings(w, "briefRemain", L.briefRemain);
-  Strings(w, "briefTyped", L.briefTyped);
-  w.Key("briefTexts").BeginArray();
-  for (const brieftext& b : L.briefTexts) {
-    w.BeginObject().Field("text", b.text).Field("posX", b.posX).Field("posY", b.posY).EndObject();
-  }
-  w.EndArray();
-  w.Key("levelMessages").BeginArray();
-  for (const tmessage& m : L.levelMessages)
-    w.BeginObject().Field("text", m.text).Field("pos", m.pos).EndObject();
-  w.EndArray();
-  w.Key("bgLayers").BeginArray();
+  s["levelIndex"] = levelIndex;
+  s["levelReached"] = levelReached;
+  s["levelFiles"] = GameTexts(levelFiles);
+  s["levelPreviews"] = levelPreviews;
+  s["levelPos"] = L.levelPos;
+  s["scrollSpeed"] = L.scrollSpeed;
+  s["levelLength"] = L.levelLength;
+  s["killLimit"] = L.killLimit;
+  s["gravity"] = L.gravity;
+  s["maxGun"] = L.maxGun;
+  s["levelMusic"] = L.levelMusic;
+  s["enemyTotal"] = L.enemyTotal;
+  s["baseLayerSpeed"] = L.baseLayerSpeed;
+  s["briefImage"] = L.briefImage;
+  s["briefRemain"] = GameTexts(L.briefRemain);
+  s["briefTyped"] = GameTexts(L.briefTyped);
+  json texts = json::array();
+  for (const brieftext& b : L.briefTexts)
+    texts.push_back({{"text", GameText(b.text)}, {"posX", b.posX}, {"posY", b.posY}});
+  s["briefTexts"] = std::move(texts);
+  json messages = json::array();
+  for (const tmessage& m : L.levelMessages) messages.push_back({{"text", GameText(m.text)}, {"pos", m.pos}});
+  s["levelMessages"] = std::move(messages);
+  json layers = json::array();
   for (const tbglayer& l : L.bgLayers) {
-    w.BeginObject().Field("pos", l.pos).Field("speed", l.speed).Field("add", l.add);
-    w.Field("frame", l.frame).Field("rate", l.rate).Field("img", l.img).EndObject();
+    layers.push_back({{"pos", l.pos},
+                      {"speed", l.speed},
+                      {"add", l.add},
+                      {"frame", l.frame},
+                      {"rate", l.rate},
+                      {"img", l.img}});
   }
-  w.EndArray();
-  w.Key("bgFlares").BeginArray();
-  for (const tbgflare& f : L.bgFlares) {
-    w.BeginObject()
-        .Field("x", f.x)
-        .Field("y", f.y)
-        .ColourField("colour", f.colour)
-        .Field("size", f.size)
-        .EndObject();
-  }
-  w.EndArray();
+  s["bgLayers"] = std::move(layers);
+  json flares = json::array();
+  for (const tbgflare& f : L.bgFlares)
+    flares.push_back({{"x", f.x}, {"y", f.y}, {"colour", Colour(f.colour)}, {"size", f.size}});
+  s["bgFlares"] = std::move(flares);
 }
 
-void EnemyTypeKeys(JsonWriter& w) {
-  w.Key("enemyTypes").BeginArray();
+void EnemyTypeKeys(json& s) {
+  json types = json::array();
   for (const tenemytype& T : level.enemyTypes) {
-    w.BeginObject();
-    w.Field("str", T.str).Field("gfx", T.gfx).Field("overlay", T.overlay).Field("width", T.width);
-    w.Field("height", T.height).Field("boss", T.boss).Field("inv", T.inv).Field("points", T.points);
-    w.Field("exploCount", T.exploCount).Field("delay", T.delay).Field("patt", T.patt);
-    w.Field("mx", T.mx).Field("my", T.my).Field("mx1", T.mx1).Field("my1", T.my1);
-    w.Key("colRects").BeginArray();
-    for (const tcolrect& r : T.colRects) w.BeginArray().Int(r.X1).Int(r.X2).Int(r.Y1).Int(r.Y2).EndArray();
-    w.EndArray();
-    w.Key("guns").BeginArray();
+    json rects = json::array();
+    for (const tcolrect& r : T.colRects) rects.push_back(json::array({r.X1, r.X2, r.Y1, r.Y2}));
+    json guns = json::array();
     for (const tenemygun& g : T.guns) {
-      w.BeginObject().Field("shotKind", g.shotKind).Field("posX", g.posX).Field("posY", g.posY);
-      w.Field("angle", g.angle).Field("aim", g.aim).Field("speed", g.speed).Field("del", g.del);
-      w.Field("timer", g.timer).Field("target", g.target).Field("dam", g.dam).Field("rail", g.rail);
-      w.EndObject();
+      guns.push_back({{"shotKind", g.shotKind},
+                      {"posX", g.posX},
+                      {"posY", g.posY},
+                      {"angle", g.angle},
+                      {"aim", g.aim},
+                      {"speed", g.speed},
+                      {"del", g.del},
+                      {"timer", g.timer},
+                      {"target", g.target},
+                      {"dam", g.dam},
+                      {"rail", g.rail}});
     }
-    w.EndArray();
-    w.EndObject();
+    types.push_back({{"str", T.str},
+                     {"gfx", T.gfx},
+                     {"overlay", T.overlay},
+                     {"width", T.width},
+                     {"height", T.height},
+                     {"boss", T.boss},
+                     {"inv", T.inv},
+                     {"points", T.points},
+                     {"exploCount", T.exploCount},
+                     {"delay", T.delay},
+                     {"patt", T.patt},
+                     {"mx", T.mx},
+                     {"my", T.my},
+                     {"mx1", T.mx1},
+                     {"my1", T.my1},
+                     {"colRects", std::move(rects)},
+                     {"guns", std::move(guns)}});
   }
-  w.EndArray();
+  s["enemyTypes"] = std::move(types);
 }
 
-void EnemyKeys(JsonWriter& w) {
-  w.Key("enemies").BeginArray();
+void EnemyKeys(json& s) {
+  json enemies = json::array();
   for (const tenemy& e : level.enemies) {
-    w.BeginObject().Field("type", e.enemyType).Field("x", e.x).Field("y", e.y);
-    w.Field("startX", e.startX).Field("startY", e.startY).Field("hitPoints", e.hitPoints);
-    w.Field("frame", e.frame).Field("angle", e.angle).Field("spin", e.spin);
-    w.Field("deathStep", e.deathStep).Field("deathTimer", e.deathTimer);
-    w.Field("moveX", e.moveX).Field("moveY", e.moveY).Field("targetPlayer", e.targetPlayer);
-    w.Field("killer", e.killer).Field("bonus", e.bonus).EndObject();
+    enemies.push_back({{"type", e.enemyType},
+                       {"x", e.x},
+                       {"y", e.y},
+                       {"startX", e.startX},
+                       {"startY", e.startY},
+                       {"hitPoints", e.hitPoints},
+                       {"frame", e.frame},
+                       {"angle", e.angle},
+                       {"spin", e.spin},
+                       {"deathStep", e.deathStep},
+                       {"deathTimer", e.deathTimer},
+                       {"moveX", e.moveX},
+                       {"moveY", e.moveY},
+                       {"targetPlayer", e.targetPlayer},
+                       {"killer", e.killer},
+                       {"bonus", e.bonus}});
   }
-  w.EndArray();
-  w.Key("visibleEnemies").BeginArray();
-  for (int32_t i : level.visibleEnemies) w.Int(i);
-  w.EndArray();
-  w.Field("hasBoss", level.hasBoss).Field("bossAlive", level.bossAlive);
-  w.Field("bossVisible", level.bossVisible).Field("bossBar", level.bossBar);
+  s["enemies"] = std::move(enemies);
+  s["visibleEnemies"] = level.visibleEnemies;
+  s["hasBoss"] = level.hasBoss;
+  s["bossAlive"] = level.bossAlive;
+  s["bossVisible"] = level.bossVisible;
+  s["bossBar"] = level.bossBar;
 }
 
 }  // namespace
 
-void WriteLevelState(JsonWriter& w) {
-  LevelKeys(w);
-  EnemyTypeKeys(w);
-  EnemyKeys(w);
+void WriteLevelState(json& s) {
+  LevelKeys(s);
+  EnemyTypeKeys(s);
+  EnemyKeys(s);
 }

@@ -2,16 +2,11 @@
 #include "frontend/screens.h"
 #include "sim/state.h"
 
-void WriteScreensState(JsonWriter& w) {
-  w.Key("optionBoxes").BeginArray();
-  for (const tcbox& b : optionBoxes)
-    w.BeginObject().Field("text", b.text).Field("ticked", b.ticked).EndObject();
-  w.EndArray();
-  w.Key("keyRows").BeginArray();
-  for (const tkeyrow& r : keyRows) {
-    w.BeginObject().Field("y", r.y);
-    w.Field("code", *r.code).Field("device", *r.device);
-    w.EndObject();
-  }
-  w.EndArray();
+void WriteScreensState(json& s) {
+  json boxes = json::array();
+  for (const tcbox& b : optionBoxes) boxes.push_back({{"text", GameText(b.text)}, {"ticked", b.ticked}});
+  s["optionBoxes"] = std::move(boxes);
+  json rows = json::array();
+  for (const tkeyrow& r : keyRows) rows.push_back({{"y", r.y}, {"code", *r.code}, {"device", *r.device}});
+  s["keyRows"] = std::move(rows);
 }

@@ -3,12 +3,8 @@
 #include "frontend/credits.h"
 #include "sim/state.h"
 
-void WriteStoryState(JsonWriter& w) {
-  w.Field("briefTypeTimer", briefTypeTimer);
-  w.Key("creditsBurnX").BeginArray();
-  for (double x : creditsBurnX) w.Double(x);
-  w.EndArray();
-  w.Key("creditsBurnDone").BeginArray();
-  for (bool done : creditsBurnDone) w.Bool(done);
-  w.EndArray();
+void WriteStoryState(json& s) {
+  s["briefTypeTimer"] = briefTypeTimer;
+  s["creditsBurnX"] = creditsBurnX;
+  s["creditsBurnDone"] = creditsBurnDone;
 }

@@ -12,6 +12,11 @@
 #include "base/text.h"
 #include "support/sim_runner.h"
 
+// Readable failures for the call log.
+void PrintTo(const taudiocall& c, std::ostream* os) {
+  *os << c.call << "(" << c.index << ", " << c.pan << ", " << c.volume << (c.silenced ? ", silenced)" : ")");
+}
+
 namespace {
 
 using plat::AudioCall;
@@ -183,30 +188,30 @@ TEST_F(AudioTest, PlaySampleGivesVolumeAndPanOnlyWithSoundOn) {
     int index, pan, volume;
     bool played;
     int devVolume, devPan;
-    std::string json;
+    taudiocall logged;  // as passed, not clamped
   } cases[] = {
-      {1, 4, -20, 100, true, 100, -20, R"({"call":"PlaySample","index":4,"pan":-20,"volume":100})"},
-      {1, 1, 100, 70, true, 70, 100, R"({"call":"PlaySample","index":1,"pan":100,"volume":70})"},
-      {1, 2, -150, 130, true, 100, -100, R"({"call":"PlaySample","index":2,"pan":-150,"volume":130})"},
-      {0, 4, 0, 100, false, 0, 0, R"({"call":"PlaySample","index":4,"pan":0,"volume":100,"silenced":true})"},
-      {2, 4, 0, 100, false, 0, 0, R"({"call":"PlaySample","index":4,"pan":0,"volume":100,"silenced":true})"},
+      {1, 4, -20, 100, true, 100, -20, {"PlaySample", 4, -20, 100, false}},
+      {1, 1, 100, 70, true, 70, 100, {"PlaySample", 1, 100, 70, false}},
+      {1, 2, -150, 130, true, 100, -100, {"PlaySample", 2, -150, 130, false}},
+      {0, 4, 0, 100, false, 0, 0, {"PlaySample", 4, 0, 100, true}},
+      {2, 4, 0, 100, false, 0, 0, {"PlaySample", 4, 0, 100, true}},
   };
   plat::RecordingAudioDevice* d = Start();
-  std::vector<std::string> lines;
-  SetAudioCallLog([&](const std::string& s) { lines.push_back(s); });
+  std::vector<taudiocall> lines;
+  SetAudioCallLog([&](const taudiocall& c) { lines.push_back(c); });
   for (const Case& c : cases) {
     gameConfig.sound = c.sound;
     lines.clear();
     size_t before = Calls(d, AudioCall::PlaySample).size();
     PlaySample(c.index, c.pan, c.volume);
     std::vector<AudioCall> plays = Calls(d, AudioCall::PlaySample);
-    ASSERT_EQ(plays.size(), before + (c.played ? 1 : 0)) << c.json;
+    ASSERT_EQ(plays.size(), before + (c.played ? 1 : 0)) << c.index << " " << int(c.sound);
     if (c.played) {
       EXPECT_EQ(plays.back().handle, sampleTable[c.index]);
       EXPECT_EQ(plays.back().volume, c.devVolume);
       EXPECT_EQ(plays.back().pan, c.devPan);
     }
-    EXPECT_EQ(lines, std::vector<std::string>{c.json});
+    EXPECT_EQ(lines, std::vector<taudiocall>{c.logged});
   }
 }
 
@@ -267,8 +272,8 @@ TEST_F(AudioTest, PlayMusicStartsOnlyWhatIsNotPlayingAndOnlyWithMusicOn) {
   WriteFile(folder + "Data/one.it", "x");
   WriteFile(folder + "Data/two.mp3", "x");
   plat::RecordingAudioDevice* d = Start();
-  std::vector<std::string> lines;
-  SetAudioCallLog([&](const std::string& s) { lines.push_back(s); });
+  std::vector<taudiocall> lines;
+  SetAudioCallLog([&](const taudiocall& c) { lines.push_back(c); });
   auto handle = [](int i) { return musicTable[i].isModule ? musicTable[i].module : musicTable[i].stream; };
 
   size_t mark = d->calls.size();
@@ -304,10 +309,9 @@ TEST_F(AudioTest, PlayMusicStartsOnlyWhatIsNotPlayingAndOnlyWithMusicOn) {
 
   StopMusic();
   EXPECT_EQ(PlayingMusicIndex(), -1);
-  std::vector<std::string> expected = {
-      R"({"call":"PlayMusic","index":0})", R"({"call":"PlayMusic","index":0})",
-      R"({"call":"PlayMusic","index":0})", R"({"call":"PlayMusic","index":1,"silenced":true})",
-      R"({"call":"PlayMusic","index":2})", R"({"call":"StopMusic"})",
+  std::vector<taudiocall> expected = {
+      {"PlayMusic", 0}, {"PlayMusic", 0}, {"PlayMusic", 0}, {"PlayMusic", 1, 0, 0, true},
+      {"PlayMusic", 2}, {"StopMusic"},
   };
   EXPECT_EQ(lines, expected);
 }

@@ -413,17 +413,18 @@ TEST_F(MenuTest, LevelPositionIsHeldAtZeroOnlyOnTheMenuItself) {
 }
 
 TEST_F(MenuTest, MenuMusicPlaysOnlyWhileTheMusicOptionIsOn) {
-  std::vector<std::string> calls;
-  SetAudioCallLog([&](const std::string& line) { calls.push_back(line); });
+  std::vector<taudiocall> calls;
+  SetAudioCallLog([&](const taudiocall& call) { calls.push_back(call); });
   gameConfig.music = 1;
   Frame();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NE(calls[0].find("\"PlayMusic\",\"index\":" + std::to_string(musicCount)), std::string::npos);
+  EXPECT_EQ(calls[0].call, "PlayMusic");
+  EXPECT_EQ(calls[0].index, musicCount);
   calls.clear();
   gameConfig.music = 0;
   Frame();
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_NE(calls[1].find("StopMusic"), std::string::npos);
+  EXPECT_EQ(calls[1].call, "StopMusic");
 }
 
 }  // namespace

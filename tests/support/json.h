@@ -1,4 +1,5 @@
-// Minimal JSON reader for tests: the harness's state dumps and logs.
+// The tests' view of the harness's state dumps and logs, parsed by nlohmann-json: plain values
+// whose missing keys and indices read as null, so a wrong dump fails a comparison, not the run.
 #pragma once
 #include <map>
 #include <memory>
