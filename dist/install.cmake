@@ -1,5 +1,5 @@
 # cmake --install: the game binary, its data folder, the desktop entry, AppStream metadata, the
-# generated icons and the man page, laid out by GNUInstallDirs. Every path is relative to the
+# generated icons and the man page (the catalogues install from po/), laid out by GNUInstallDirs. Every path is relative to the
 # prefix, and the binary finds its data relative to itself, so the installed tree can be moved.
 
 # NOTE: the application id names the desktop file, the metainfo file and the icons; the defaults

@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/paths.h"
@@ -83,6 +84,7 @@ void StopAtDisplay(const std::string& reason) {
 void Steps() {
   // 1-3
   TimerInit();
+  SetUpLanguage();
   plat::ShowMainWindow(false);
   plat::ShowSplash(true);
   plat::ShowWaitCursor();

@@ -13,6 +13,7 @@
 #include "data/boss_cues.h"
 #include "data/briefings.h"
 #include "data/enemy_files.h"
+#include "data/english.h"
 #include "gfx/io.h"
 #include "gfx/noise.h"
 
@@ -495,6 +496,17 @@ std::string LevelText(const Level& l) {
   return s.str();
 }
 
+// The English texts of a level file, under the same keys: the game takes them in place of the
+// German ones and everything else from the level file itself.
+std::string EnglishLevelText(const Level& l) {
+  std::ostringstream s;
+  s << "[Brief]\n";
+  for (size_t i = 0; i < l.labels.size(); ++i) s << i << "Text=" << English(l.labels[i].text) << "\n";
+  s << "\n[Messages]\n";
+  for (size_t i = 0; i < l.messages.size(); ++i) s << i << "TXT=" << English(l.messages[i].first) << "\n";
+  return s.str();
+}
+
 }  // namespace
 
 bool WriteLevels() {
@@ -512,6 +524,10 @@ bool WriteLevels() {
     std::string brief;
     for (auto& line : l.brief) brief += line + "\n";
     ok = WriteTextFile("Level/" + l.briefFile, brief) && ok;
+    std::string briefEn;
+    for (auto& line : English(l.brief)) briefEn += line + "\n";
+    ok = WriteTextFile("Level/en/" + l.briefFile, briefEn) && ok;
+    ok = WriteTextFile("Level/en/" + l.file, EnglishLevelText(l)) && ok;
   }
   ok = WriteTextFile("Level/levels.txt", catalogue.str()) && ok;
   return ok && WriteEnemyFiles();
