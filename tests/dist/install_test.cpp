@@ -115,7 +115,8 @@ TEST(Install, StagedTreeHoldsThePackageFilesAndPassesTheValidators) {
   std::string usr = root + "usr/";
   for (const std::string& file : std::vector<std::string>{
            "bin/skorvane", "share/skorvane/config.ini", "share/skorvane/Level/levels.txt",
-           "share/skorvane/Data/cred.crd", "share/applications/" + kAppId + ".desktop",
+           "share/skorvane/Data/cred.crd", "share/skorvane/Data/en/cred.crd",
+           "share/locale/en/LC_MESSAGES/skorvane.mo", "share/applications/" + kAppId + ".desktop",
            "share/metainfo/" + kAppId + ".metainfo.xml", "share/man/man6/skorvane.6"}) {
     EXPECT_TRUE(fs::is_regular_file(usr + file)) << file;
   }
