@@ -215,8 +215,9 @@ TEST_F(InputTest, PadPluggedInUnpluggedAndPluggedBack) {
   ASSERT_EQ(inputDevices.size(), 2u);
   EXPECT_TRUE(InputDown(1, 3)) << "usable in the poll that saw it arrive";
   EXPECT_EQ(inputDevices[1].guid, plat::ScriptedInput::DefaultGuid(0));
-  EXPECT_EQ(LinesAfter(Log(), start), (std::vector<std::string>{"Joystick gefunden: Scripted joystick 1 (Geraet 1)",
-                                                                kOkText, "Zugriff...", kOkText}));
+  EXPECT_EQ(LinesAfter(Log(), start),
+            (std::vector<std::string>{"Joystick gefunden: Scripted joystick 1 (Geraet 1)", kOkText,
+                                      "Zugriff...", kOkText}));
 
   // Another pad with a GUID of its own gets the next number; it leaves the first alone.
   source.Attach(1, "0123456789abcdef0123456789abcdef");
@@ -296,9 +297,10 @@ TEST_F(InputTest, BadPadsLogALineAndLeaveNoStaleDevice) {
   source.pads[0].name = "Broken\r\nPad";
   source.Attach(0);
   PollInput();
-  EXPECT_EQ(newLines(), (std::vector<std::string>{"Joystick gefunden: Broken??Pad",
-                                                  "The device or device instance is not registered with DirectInput.",
-                                                  "Zugriff...", "This object has not been initialized."}));
+  EXPECT_EQ(newLines(),
+            (std::vector<std::string>{"Joystick gefunden: Broken??Pad",
+                                      "The device or device instance is not registered with DirectInput.",
+                                      "Zugriff...", "This object has not been initialized."}));
   EXPECT_EQ(inputDevices.size(), 1u);
   source.Detach(0);
   PollInput();
@@ -312,10 +314,10 @@ TEST_F(InputTest, BadPadsLogALineAndLeaveNoStaleDevice) {
   source.joysticks[0].buttons[127] = true;
   source.Attach(0);
   PollInput();
-  EXPECT_EQ(newLines(),
-            (std::vector<std::string>{"Joystick gefunden: Scripted joystick 1 (Geraet 1)", kOkText,
-                                      "Joystick ohne Achsen: nur seine Knoepfe zaehlen.",
-                                      "Joystick mit 300 Knoepfen: nur 0 bis 127 zaehlen.", "Zugriff...", kOkText}));
+  EXPECT_EQ(newLines(), (std::vector<std::string>{"Joystick gefunden: Scripted joystick 1 (Geraet 1)",
+                                                  kOkText, "Joystick ohne Achsen: nur seine Knoepfe zaehlen.",
+                                                  "Joystick mit 300 Knoepfen: nur 0 bis 127 zaehlen.",
+                                                  "Zugriff...", kOkText}));
   EXPECT_TRUE(InputDown(1, 127));
 
   // Plugged and unplugged before the next poll: an entry that reads nothing and is lost.
