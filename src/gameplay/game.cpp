@@ -7,6 +7,7 @@
 #include "effects/stars.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
+#include "gameplay/padloss.h"
 #include "gameplay/players.h"
 #include "world/frontend.h"
 #include "world/scores.h"
@@ -26,6 +27,7 @@ bool AnyPlayerQualifies() {
 void GameTick() {
   // While the front end owns the frame the level stands still.
   if (menuActive) return;
+  PauseForLostPads();
   ClearLights();
   RunLevel({FinishLevel, GameOver});
 }

@@ -95,6 +95,16 @@ void AddMessage(const std::string& text) {
   messageQueue.push_back(text);
 }
 
+void ShowMessageNow(const std::string& text) {
+  // The last line is where typing goes on (or an empty one waiting for it): keep it last.
+  if (messageLines.empty()) {
+    messageLines.push_back(text);
+    messageLines.emplace_back();
+  } else {
+    messageLines.insert(messageLines.end() - 1, text);
+  }
+}
+
 void DrawMessages() {
   const double t = FrameTime;
   msgTypeTimer -= t;

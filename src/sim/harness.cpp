@@ -159,6 +159,7 @@ int RunHarness(int argc, char** argv) {
   };
   plat::ScriptedInput scripted;
   scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
+  for (int n : script.pluggedInLater) scripted.AbsentAtStart(n - 1);
   if (o.window) scripted.alsoReal = &plat::SdlInput();
   // What the script holds; the pilot's keys go on top of it afresh every frame.
   uint8_t scriptKeys[256] = {};
@@ -269,6 +270,8 @@ int RunHarness(int argc, char** argv) {
             (e.b == 0 ? j.x : e.b == 1 ? j.y : j.z) = e.c;
             break;
           }
+          case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
+          case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
           case ScriptEvent::Pause: FormKeyUp(19); break;
           case ScriptEvent::Close: closed = true; break;
         }

@@ -359,3 +359,23 @@ TEST_F(HudTest, OutcomesAndPercentageInTheLanguageShownCentredByTheirOwnLength) 
   EXPECT_EQ(text[0].frame, GlyphIndex('p'));
   EXPECT_EQ(text[18].x, 302 + 20 * 20);
 }
+
+namespace {
+
+// A line put up at once sits above the one being typed, which goes on typing where it was; with
+// game time standing still it stays whole.
+TEST_F(HudTest, LineShownAtOnceKeepsTheTypingLineLast) {
+  ShowMessageNow("Eins");
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", ""}));
+  AddMessage("abc");
+  Frames(2);
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", "ab"}));
+  ShowMessageNow("Zwei");
+  Frames(2);
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", "Zwei", "abc", ""}));
+  FrameTime = 0;
+  Frames(500);
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", "Zwei", "abc", ""}));
+}
+
+}  // namespace
