@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/input.h"
 
 namespace plat {
@@ -181,7 +182,7 @@ class SdlInputSource : public InputSource {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return;
     for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
-      if (keys[sc] && scancodeTable.dik[sc]) state[scancodeTable.dik[sc]] = 0x80;
+      if (keys[sc] && scancodeTable.dik[sc] && !KeyTakenByWindow(sc)) state[scancodeTable.dik[sc]] = 0x80;
     }
   }
 

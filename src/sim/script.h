@@ -6,9 +6,10 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Key, Char, Mouse, Button, JoyButton, JoyAxis, Pause, Close } kind;
+  enum Kind { Key, Char, Mouse, Button, JoyButton, JoyAxis, Focus, Pause, Close } kind;
   int32_t a = 0, b = 0, c = 0;  // key: code, down | char: byte | mouse: x, y | button: 1/3, down
                                 // joy button: n, b, down | joy axis: n, axis 0..2, value
+                                // focus: 1 gained, 0 lost
 };
 
 struct Script {
