@@ -46,8 +46,8 @@ bool GameOnIdle() {
     tickAccumulator = 0;
   }
 
-  // The whole virtual screen maps onto the client area, windowed or full screen alike, so the
-  // menu works at every resolution.
+  // The cursor goes back through the picture's place in the window, windowed or full screen
+  // alike, so the menu works at every resolution and window size.
   if (mouseSource == MouseSource::Window) {
     plat::CursorVirtual(mouseX, mouseY);
   } else {

@@ -139,6 +139,10 @@ TEST_F(GameWindow, AResizedWindowShowsTheWholePictureAndTakesClicksWhereItIsDraw
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Tool({"click", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A window of another shape: the picture keeps 4:3, bars left and right.
+  Tool({"windowsize", "--sync", window, "1600", "1000"});
+  ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 133, 0, 1466, 1000); }, held);
+  EXPECT_TRUE(held) << "the picture in a 1600 x 1000 window is not 1333 x 1000, centred";
   IniFile config;
   StopGame(config);
   EXPECT_EQ(config.ReadInteger("Options", "playercnt", -1), 1) << "the click missed the players button";
