@@ -8,6 +8,7 @@
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 
 int main(int argc, char** argv) {
   if (int status = HandleCommandLine(argc, argv, stdout, stderr); status >= 0) return status;
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
         case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
         case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+        case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
+        case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
         default: break;
       }
     }

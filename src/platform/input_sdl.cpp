@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/input.h"
 
@@ -197,7 +198,7 @@ class SdlInputSource : public InputSource {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return;
     for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
-      if (keys[sc] && scancodeTable.dik[sc]) state[scancodeTable.dik[sc]] = 0x80;
+      if (keys[sc] && scancodeTable.dik[sc] && !KeyTakenByWindow(sc)) state[scancodeTable.dik[sc]] = 0x80;
     }
   }
 

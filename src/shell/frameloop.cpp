@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 
 bool startupPending = true;
 int64_t frameNumber = 0;
@@ -28,6 +29,7 @@ bool GameOnIdle() {
   }
   if (!startupSucceeded) return true;
   ++frameNumber;
+  HoldLevelWhileAway();
   TimerUpdate();
   PollInput();
 
@@ -44,8 +46,8 @@ bool GameOnIdle() {
     tickAccumulator = 0;
   }
 
-  // The whole virtual screen maps onto the client area, windowed or full screen alike, so the
-  // menu works at every resolution.
+  // The cursor goes back through the picture's place in the window, windowed or full screen
+  // alike, so the menu works at every resolution and window size.
   if (mouseSource == MouseSource::Window) {
     plat::CursorVirtual(mouseX, mouseY);
   } else {
@@ -81,7 +83,8 @@ bool GameOnIdle() {
 }
 
 void FormKeyUp(int virtualKey) {
-  if (virtualKey == 19) GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
+  if (virtualKey != 19 || PauseKeyTakesFocusPause()) return;
+  GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
 }
 
 void FormMouseDown(int button) {

@@ -23,6 +23,7 @@
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 #include "sim/level_start.h"
 #include "sim/pilot.h"
 #include "sim/script.h"
@@ -249,6 +250,8 @@ int RunHarness(int argc, char** argv) {
           case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
           case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
           case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+          case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
+          case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
           default: break;
         }
       }
@@ -273,6 +276,7 @@ int RunHarness(int argc, char** argv) {
           case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
           case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
           case ScriptEvent::Pause: FormKeyUp(19); break;
+          case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
           case ScriptEvent::Close: closed = true; break;
         }
       }

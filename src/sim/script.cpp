@@ -105,6 +105,11 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
       if (ev.kind == ScriptEvent::JoyButton) ev.b = static_cast<int32_t>(b);
       else ev.b = static_cast<int32_t>(b);
       if (a > out.maxJoystick) out.maxJoystick = static_cast<int>(a);
+    } else if (kind == "focus") {
+      if (t.size() != 3 || (t[2] != "lost" && t[2] != "gained"))
+        return Fail(error, lineNo, "expected: focus lost|gained");
+      ev.kind = ScriptEvent::Focus;
+      ev.a = t[2] == "gained" ? 1 : 0;
     } else if (kind == "pause") {
       if (t.size() != 2) return Fail(error, lineNo, "expected: pause");
       ev.kind = ScriptEvent::Pause;
