@@ -23,6 +23,8 @@ bool AnyPlayerQualifies() {
 
 }  // namespace
 
+tlevelwatch levelWatch;
+
 void GameTick() {
   // While the front end owns the frame the level stands still.
   if (menuActive) return;
@@ -31,6 +33,7 @@ void GameTick() {
 }
 
 void StartLevel() {
+  if (levelWatch.starting) levelWatch.starting();
   briefingActive = false;
   menuActive = false;
   StopMusic();
@@ -43,9 +46,11 @@ void StartLevel() {
   } else if (level.levelMusic > -1) {
     PlayMusic(level.levelMusic);
   }
+  if (levelWatch.started) levelWatch.started();
 }
 
 void FinishLevel() {
+  if (levelWatch.ending) levelWatch.ending(LevelEnd::Won);
   if (levelIndex < static_cast<int32_t>(levelFiles.size()) - 1) {
     levelIndex += 1;
     menuActive = true;
@@ -67,6 +72,7 @@ void FinishLevel() {
 }
 
 void GameOver() {
+  if (levelWatch.ending) levelWatch.ending(LevelEnd::Lost);
   nameText.clear();
   nameEntryPlayer = -1;
   // Not cleared first: a name entry still pending stays pending.

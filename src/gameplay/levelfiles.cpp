@@ -13,6 +13,7 @@
 #include "base/timer.h"
 #include "effects/particles.h"
 #include "gameplay/enemytypes.h"
+#include "gameplay/game.h"
 #include "gameplay/hud.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -155,6 +156,7 @@ void ReadLevelCatalogue() {
 void LoadLevel() {
   if (levelIndex < 0 || levelIndex >= static_cast<int32_t>(levelFiles.size())) return;
   ++levelLoadCount;
+  if (levelWatch.loading) levelWatch.loading();
 
   ShowLoadingScreen();
 

@@ -13,6 +13,7 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "replay/replay.h"
 #include "shell/startup.h"
 
 bool startupPending = true;
@@ -29,6 +30,7 @@ bool GameOnIdle() {
   if (!startupSucceeded) return true;
   ++frameNumber;
   TimerUpdate();
+  ReplayFrameBegins();
   PollInput();
 
   rawFrameTime = FrameTime;
@@ -76,11 +78,13 @@ bool GameOnIdle() {
   }
   EndScene();
   PresentScene();
+  ReplayFrameEnds();
   mouseClicked = false;
   return !plat::MainWindowHasFocus();
 }
 
 void FormKeyUp(int virtualKey) {
+  ReplayKeyUp(virtualKey);
   if (virtualKey == 19) GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
 }
 
