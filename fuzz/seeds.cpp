@@ -186,12 +186,15 @@ int main(int argc, char** argv) {
                             "' --null-device --no-shutdown --pilot ";
     const std::pair<std::string, std::string> recordings[] = {
         {"level1-350.skvreplay", "--level 0 --frames 350"},
-        {"level2-40-keys.skvreplay", "--level 1 --frames 40 --script '" + (tmp / "keys.script").string() + "'"}};
+        {"level2-40-keys.skvreplay",
+         "--level 1 --frames 40 --script '" + (tmp / "keys.script").string() + "'"}};
     for (const auto& [name, args] : recordings) {
       const fs::path file = tmp / name;
       const std::string command = sim + args + " --record '" + file.string() + "' >/dev/null 2>&1";
-      if (std::system(command.c_str()) == 0 && fs::exists(file)) Seed(corpus, "replay", name, Read(file));
-      else std::fprintf(stderr, "fuzz_seeds: no recording %s (%s)\n", name.c_str(), command.c_str());
+      if (std::system(command.c_str()) == 0 && fs::exists(file))
+        Seed(corpus, "replay", name, Read(file));
+      else
+        std::fprintf(stderr, "fuzz_seeds: no recording %s (%s)\n", name.c_str(), command.c_str());
     }
     fs::remove_all(tmp);
   }

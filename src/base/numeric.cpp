@@ -11,7 +11,8 @@ class Twister {
   explicit Twister(uint32_t seed) { Seed(seed); }
   void Seed(uint32_t seed) {
     s_.words[0] = seed;
-    for (uint32_t i = 1; i < 624; ++i) s_.words[i] = 1812433253u * (s_.words[i - 1] ^ (s_.words[i - 1] >> 30)) + i;
+    for (uint32_t i = 1; i < 624; ++i)
+      s_.words[i] = 1812433253u * (s_.words[i - 1] ^ (s_.words[i - 1] >> 30)) + i;
     s_.index = 624;
   }
   uint32_t operator()() {

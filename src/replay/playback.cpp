@@ -31,10 +31,9 @@ bool RecordedInput(int32_t device, int32_t code) {
   const uint16_t input = play.r.frames[play.next].input;
   for (int32_t k = 0; k <= lastPlayer && k < 2; ++k) {
     const tplayer& p = playerStates[k];
-    const int32_t bindings[kReplayActions][2] = {{p.upD, p.upK},         {p.downD, p.downK},
-                                                 {p.leftD, p.leftK},     {p.rightD, p.rightK},
-                                                 {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K},
-                                                 {p.changeD, p.changeK}};
+    const int32_t bindings[kReplayActions][2] = {
+        {p.upD, p.upK},         {p.downD, p.downK},     {p.leftD, p.leftK},    {p.rightD, p.rightK},
+        {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K}, {p.changeD, p.changeK}};
     for (int a = 0; a < kReplayActions; ++a)
       if (bindings[a][0] == device && bindings[a][1] == code && (input >> (kReplayActions * k + a)) & 1u)
         return true;
@@ -70,24 +69,40 @@ ReplayProblem LoadReplayFile(const std::string& path, treplay& out, std::string&
   }
   std::string detail;
   switch (DecodeReplay(bytes, out, detail)) {
-    case ReplayFault::None: return ReplayProblem::None;
-    case ReplayFault::NotReplay: why = path + " is not a replay"; return ReplayProblem::NotReplay;
-    case ReplayFault::Version: why = path + " is a replay of another " + detail; return ReplayProblem::Version;
-    case ReplayFault::Cut: why = path + " is cut: " + detail; return ReplayProblem::Cut;
-    case ReplayFault::Damaged: why = path + " is damaged: " + detail; return ReplayProblem::Damaged;
+    case ReplayFault::None:
+      return ReplayProblem::None;
+    case ReplayFault::NotReplay:
+      why = path + " is not a replay";
+      return ReplayProblem::NotReplay;
+    case ReplayFault::Version:
+      why = path + " is a replay of another " + detail;
+      return ReplayProblem::Version;
+    case ReplayFault::Cut:
+      why = path + " is cut: " + detail;
+      return ReplayProblem::Cut;
+    case ReplayFault::Damaged:
+      why = path + " is damaged: " + detail;
+      return ReplayProblem::Damaged;
   }
   return ReplayProblem::Damaged;
 }
 
 std::string ReplayProblemText(ReplayProblem p) {
   switch (p) {
-    case ReplayProblem::None: return "";
-    case ReplayProblem::Unreadable: return "Die Wiederholung kann nicht gelesen werden.";
-    case ReplayProblem::NotReplay: return "Die Datei ist keine Wiederholung.";
-    case ReplayProblem::Version: return "Die Wiederholung hat ein anderes Format.";
-    case ReplayProblem::Cut: return "Die Wiederholung ist abgeschnitten.";
-    case ReplayProblem::Damaged: return "Die Wiederholung ist defekt.";
-    case ReplayProblem::OtherData: return "Die Wiederholung passt nicht zu den Spieldaten.";
+    case ReplayProblem::None:
+      return "";
+    case ReplayProblem::Unreadable:
+      return "Die Wiederholung kann nicht gelesen werden.";
+    case ReplayProblem::NotReplay:
+      return "Die Datei ist keine Wiederholung.";
+    case ReplayProblem::Version:
+      return "Die Wiederholung hat ein anderes Format.";
+    case ReplayProblem::Cut:
+      return "Die Wiederholung ist abgeschnitten.";
+    case ReplayProblem::Damaged:
+      return "Die Wiederholung ist defekt.";
+    case ReplayProblem::OtherData:
+      return "Die Wiederholung passt nicht zu den Spieldaten.";
   }
   return "";
 }
@@ -131,16 +146,24 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
   return ReplayProblem::None;
 }
 
-bool PlaybackActive() { return play.active; }
-int64_t PlaybackFrameCount() { return static_cast<int64_t>(play.r.frames.size()); }
+bool PlaybackActive() {
+  return play.active;
+}
+int64_t PlaybackFrameCount() {
+  return static_cast<int64_t>(play.r.frames.size());
+}
 
 const treplayframe* PlaybackNextFrame() {
   if (!play.active || play.next >= play.r.frames.size()) return nullptr;
   return &play.r.frames[play.next];
 }
 
-bool PlaybackFinished() { return play.active && play.next >= play.r.frames.size(); }
-int64_t PlaybackMismatchFrame() { return play.mismatch; }
+bool PlaybackFinished() {
+  return play.active && play.next >= play.r.frames.size();
+}
+int64_t PlaybackMismatchFrame() {
+  return play.mismatch;
+}
 
 void EndPlayback() {
   if (!play.active) return;

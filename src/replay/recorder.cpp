@@ -44,6 +44,8 @@ struct trecorder {
   std::string path;
   std::string gameVersion;
   bool active = false;
+  // Where the level being recorded goes: this file, or (empty) Replays/ in the user folder.
+  std::string into;
   bool endSeen = false;
   LevelEnd how = LevelEnd::Shutdown;
   trandomstate loadRandom;
@@ -105,8 +107,8 @@ void Finish() {
   r.outcome = static_cast<uint8_t>(rec.how);
   JoinWriter();
   rec.job.bytes = EncodeReplay(r);
-  if (rec.target == Target::NextLevelFile) {
-    rec.job.path = rec.path;
+  if (!rec.into.empty()) {
+    rec.job.path = rec.into;
   } else {
     if (userFolder.empty()) return;
     rec.job.folder = userFolder + "Replays/";
@@ -150,16 +152,22 @@ void RecordNextLevelInto(const std::string& path, const std::string& gameVersion
   rec.gameVersion = gameVersion;
 }
 
-void RecordNothing() { rec.target = Target::Nothing; }
+void RecordNothing() {
+  rec.target = Target::Nothing;
+}
 
 void StopRecording() {
   Finish();
   JoinWriter();
 }
 
-bool RecordingLevel() { return rec.active; }
+bool RecordingLevel() {
+  return rec.active;
+}
 
-void RecorderLoading() { rec.loadRandom = GetRandomState(); }
+void RecorderLoading() {
+  rec.loadRandom = GetRandomState();
+}
 
 void RecorderStarting() {
   if (rec.target == Target::Nothing || rec.active) return;
@@ -185,6 +193,7 @@ void RecorderStarting() {
     r.players[k].ship = nullptr;
   }
   rec.active = true;
+  rec.into = rec.target == Target::NextLevelFile ? rec.path : std::string();
   rec.endSeen = false;
   rec.how = LevelEnd::Shutdown;
   rec.pendingCount = 0;
@@ -222,12 +231,12 @@ void RecorderFrameDone() {
   f.frameTime = rawFrameTime;
   for (int32_t k = 0; k <= lastPlayer && k < 2; ++k) {
     const tplayer& p = playerStates[k];
-    const int32_t bindings[kReplayActions][2] = {{p.upD, p.upK},         {p.downD, p.downK},
-                                                 {p.leftD, p.leftK},     {p.rightD, p.rightK},
-                                                 {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K},
-                                                 {p.changeD, p.changeK}};
+    const int32_t bindings[kReplayActions][2] = {
+        {p.upD, p.upK},         {p.downD, p.downK},     {p.leftD, p.leftK},    {p.rightD, p.rightK},
+        {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K}, {p.changeD, p.changeK}};
     for (int a = 0; a < kReplayActions; ++a)
-      if (playerInput(bindings[a][0], bindings[a][1])) f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
+      if (playerInput(bindings[a][0], bindings[a][1]))
+        f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
   }
   f.eventCount = static_cast<uint8_t>(rec.pendingCount);
   std::copy(rec.pending, rec.pending + rec.pendingCount, f.events);
@@ -252,7 +261,8 @@ std::string ReplayFileName(int64_t recordedAt, int32_t levelIndex, int64_t score
 }
 
 void PruneReplays(const std::string& folder, size_t newest) {
-  static const std::regex ours(R"((\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)_L(\d{2,9})_S(-?\d{1,11})(_\d{1,3})?\.skvreplay)");
+  static const std::regex ours(
+      R"((\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)_L(\d{2,9})_S(-?\d{1,11})(_\d{1,3})?\.skvreplay)");
   struct entry {
     std::string name;
     int level;

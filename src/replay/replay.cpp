@@ -7,9 +7,15 @@
 
 namespace {
 
-void Loading() { RecorderLoading(); }
-void Starting() { RecorderStarting(); }
-void Started() { RecorderStarted(); }
+void Loading() {
+  RecorderLoading();
+}
+void Starting() {
+  RecorderStarting();
+}
+void Started() {
+  RecorderStarted();
+}
 void Ending(LevelEnd how) {
   RecorderEnding(how);
   PlaybackEnding(how);
@@ -23,7 +29,9 @@ const bool installed = [] {
 
 }  // namespace
 
-void ReplayFrameBegins() { PlaybackFrameBegins(); }
+void ReplayFrameBegins() {
+  PlaybackFrameBegins();
+}
 
 void ReplayFrameEnds() {
   (void)installed;
@@ -36,4 +44,6 @@ void ReplayTypedKey(uint8_t ch) {
   PlaybackTypedKey(ch);
 }
 
-void ReplayKeyUp(int virtualKey) { RecorderKeyUp(virtualKey); }
+void ReplayKeyUp(int virtualKey) {
+  RecorderKeyUp(virtualKey);
+}

@@ -287,7 +287,8 @@ ReplayFault DecodeReplay(const std::string& bytes, treplay& out, std::string& wh
   out.lastPlayer = r.U8In("player count", 1);
   out.randomMusic = r.U8In("random music", 1);
   treplayoptions& o = out.options;
-  for (uint8_t* v : {&o.noanim, &o.alphastars, &o.lflares, &o.sflares, &o.sparks, &o.swaves, &o.glows}) *v = r.U8();
+  for (uint8_t* v : {&o.noanim, &o.alphastars, &o.lflares, &o.sflares, &o.sparks, &o.swaves, &o.glows})
+    *v = r.U8();
   o.PartDens = r.I32();
   out.gameSpeed = r.F64("game speed");
   if (out.gameSpeed != 0 && out.gameSpeed != 30) r.Fail(ReplayFault::Damaged, "game speed out of range");
@@ -301,7 +302,8 @@ ReplayFault DecodeReplay(const std::string& bytes, treplay& out, std::string& wh
   if (count > kReplayMaxFrames) r.Fail(ReplayFault::Damaged, "more frames than a replay may hold");
   // Every frame takes a byte at least: a count the rest of the file can't hold is a cut file,
   // found before anything is reserved for it.
-  if (r.fault == ReplayFault::None && count > bytes.size() - r.pos) r.Fail(ReplayFault::Cut, "the file ends early");
+  if (r.fault == ReplayFault::None && count > bytes.size() - r.pos)
+    r.Fail(ReplayFault::Cut, "the file ends early");
   if (r.fault == ReplayFault::None) {
     out.frames.resize(count);
     out.digests.reserve(count / kReplayDigestEvery);

@@ -60,8 +60,10 @@ uint64_t StateDigest() {
   d.F64(level.levelPos);
   d.U64(level.enemies.size());
   for (const tenemy& e : level.enemies) {
-    for (double x : {e.hitPoints, e.frame, e.angle, e.spin, e.deathTimer, e.x, e.y, e.moveX, e.moveY}) d.F64(x);
-    for (int32_t x : {e.deathStep, e.startX, e.startY, e.bonus, e.enemyType, e.targetPlayer, e.killer}) d.I32(x);
+    for (double x : {e.hitPoints, e.frame, e.angle, e.spin, e.deathTimer, e.x, e.y, e.moveX, e.moveY})
+      d.F64(x);
+    for (int32_t x : {e.deathStep, e.startX, e.startY, e.bonus, e.enemyType, e.targetPlayer, e.killer})
+      d.I32(x);
   }
   d.U64(effectLists.shotList.size());
   for (const tshot& s : effectLists.shotList) {

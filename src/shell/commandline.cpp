@@ -35,9 +35,9 @@ int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FI
   if (argc <= 1) return -1;
   const char* arg = argv[1];
   // A file named alone is what the desktop entry passes; an option-like word is never a file.
-  const char* file = argc == 2 && arg[0] != '-' && arg[0] != '\0' ? arg
-                     : argc == 3 && std::strcmp(arg, "--replay") == 0 && argv[2][0] != '\0' ? argv[2]
-                                                                                       : nullptr;
+  const char* file = nullptr;
+  if (argc == 2 && arg[0] != '-' && arg[0] != '\0') file = arg;
+  if (argc == 3 && std::strcmp(arg, "--replay") == 0 && argv[2][0] != '\0') file = argv[2];
   if (file) {
     if (replayFile) *replayFile = file;
     return -1;

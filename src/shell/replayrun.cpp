@@ -33,8 +33,11 @@ bool ViewerWantsOut() {
       case plat::AppEvent::Close:
       case plat::AppEvent::Char:
       case plat::AppEvent::KeyUp:
-      case plat::AppEvent::MouseDown: out = true; break;
-      default: break;
+      case plat::AppEvent::MouseDown:
+        out = true;
+        break;
+      default:
+        break;
     }
   }
   return out || plat::StopRequested();
@@ -71,8 +74,10 @@ void DeliverReplayEvents() {
   const treplayframe* f = PlaybackNextFrame();
   if (!f) return;
   for (int e = 0; e < f->eventCount; ++e) {
-    if (f->events[e] == kReplayPauseKey) FormKeyUp(kReplayPauseKey);
-    else FormKeyPress(f->events[e]);
+    if (f->events[e] == kReplayPauseKey)
+      FormKeyUp(kReplayPauseKey);
+    else
+      FormKeyPress(f->events[e]);
   }
 }
 

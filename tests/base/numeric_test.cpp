@@ -11,7 +11,8 @@ TEST(Random, DrawsAsTheStandardTwisterDoes) {
     std::mt19937 reference(seed);
     SeedRandom(seed);
     // Past two renewals of the 624 words.
-    for (int i = 0; i < 1500; ++i) ASSERT_EQ(RandomUnit(), static_cast<double>(reference()) / 4294967296.0) << i;
+    for (int i = 0; i < 1500; ++i)
+      ASSERT_EQ(RandomUnit(), static_cast<double>(reference()) / 4294967296.0) << i;
   }
 }
 

@@ -128,7 +128,8 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
     Sleep(1.5);
     Picture screen;
     ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
-    EXPECT_GT(CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768), 1024u * 768u / 4) << "the level fills the window";
+    EXPECT_GT(CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768), 1024u * 768u / 4)
+        << "the level fills the window";
     if (viewer.Running()) Key("space");
     EXPECT_TRUE(viewer.Wait(30)) << "a key ends the replay";
     EXPECT_EQ(viewer.ExitCode(), 0) << viewer.StderrText();

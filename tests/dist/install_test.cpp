@@ -144,7 +144,8 @@ TEST(Install, StagedTreeHoldsThePackageFilesAndPassesTheValidators) {
   EXPECT_TRUE(fs::is_regular_file(usr + "share/mime/application/x-skorvane-replay.xml")) << mime.output;
   EXPECT_NE(ReadFile(usr + "share/mime/globs2").find("application/x-skorvane-replay:*.skvreplay"),
             std::string::npos);
-  EXPECT_NE(ReadFile(usr + "share/applications/" + kAppId + ".desktop").find("MimeType=application/x-skorvane-replay;"),
+  EXPECT_NE(ReadFile(usr + "share/applications/" + kAppId + ".desktop")
+                .find("MimeType=application/x-skorvane-replay;"),
             std::string::npos);
 
   Ran desktop = Exec({"/usr/bin/desktop-file-validate", usr + "share/applications/" + kAppId + ".desktop"});

@@ -40,7 +40,8 @@ TEST(ReplayNames, PruningKeepsTheNewestAndEachLevelsBestAndNothingElseIsTouched)
   WriteFile(dir + only4, header);
   expected.insert(only4);
   // Not ours: another name, or our name without our header.
-  for (const std::string& other : {std::string("notes.txt"), std::string("2020-01-01_00-00-00_L01_S1.skvreplay")}) {
+  for (const std::string& other :
+       {std::string("notes.txt"), std::string("2020-01-01_00-00-00_L01_S1.skvreplay")}) {
     WriteFile(dir + other, "not a replay");
     expected.insert(other);
   }

@@ -18,10 +18,14 @@ namespace {
 bool SameJson(const Json& a, const Json& b) {
   if (a.type != b.type) return false;
   switch (a.type) {
-    case Json::Null: return true;
-    case Json::Bool: return a.b == b.b;
-    case Json::Number: return a.num == b.num;
-    case Json::String: return a.str == b.str;
+    case Json::Null:
+      return true;
+    case Json::Bool:
+      return a.b == b.b;
+    case Json::Number:
+      return a.num == b.num;
+    case Json::String:
+      return a.str == b.str;
     case Json::Array:
       if (a.arr.size() != b.arr.size()) return false;
       for (size_t i = 0; i < a.arr.size(); ++i)
@@ -62,7 +66,9 @@ std::string PlayerFiles(const std::string& dir) {
   return all;
 }
 
-size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t Lines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class ReplaySim : public testing::Test {
  protected:
@@ -84,8 +90,8 @@ TEST_P(PilotReplay, RecordedLevelVerifiesAndReachesTheSameState) {
   const int compareAt = outcome - 5;
   const std::string file = dir + "level.skvreplay";
   SimResult rec = RunSim({"--program-folder", dir, "--null-device", "--level", std::to_string(k), "--pilot",
-                          "--seed", "3", "--frames", std::to_string(outcome + 400), "--record", file, "--state",
-                          std::to_string(compareAt) + ":" + dir + "recorded.json"});
+                          "--seed", "3", "--frames", std::to_string(outcome + 400), "--record", file,
+                          "--state", std::to_string(compareAt) + ":" + dir + "recorded.json"});
   ASSERT_EQ(rec.exitCode, 0) << rec.stderrText;
   const treplay r = Decode(file);
   EXPECT_EQ(r.outcome, 1) << "the pilot wins the level";
@@ -136,8 +142,8 @@ TEST_F(ReplaySim, RealClockRunOnTheGlDeviceVerifies) {
 // differs), and the folder's configuration, scores and progress as they were.
 TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
   const std::string good = dir + "good.skvreplay";
-  SimResult rec = RunSim({"--program-folder", dir, "--null-device", "--level", "0", "--pilot", "--frames", "650",
-                          "--record", good});
+  SimResult rec = RunSim({"--program-folder", dir, "--null-device", "--level", "0", "--pilot", "--frames",
+                          "650", "--record", good});
   ASSERT_EQ(rec.exitCode, 0) << rec.stderrText;
   const std::string bytes = ReadFile(good);
   treplay r = Decode(good);
@@ -150,7 +156,8 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
   // A level file with one more line.
   const std::string otherData = MakeTempFolder("replay_other_data");
   CopyGameFolder(otherData);
-  const std::string levelFile = otherData + "Level/" + SplitLines(ReadFile(otherData + "Level/levels.txt")).at(0);
+  const std::string levelFile =
+      otherData + "Level/" + SplitLines(ReadFile(otherData + "Level/levels.txt")).at(0);
   WriteFile(levelFile, ReadFile(levelFile) + "\r\n; changed\r\n");
 
   std::string flipped = bytes;

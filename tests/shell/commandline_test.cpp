@@ -49,13 +49,17 @@ TEST(CommandLine, OnlyHelpAndVersionAreUnderstood) {
   EXPECT_EQ(help.err, "");
 
   const std::vector<std::vector<const char*>> wrong = {
-      {"-h"},        {"--Help"},           {"--fullscreen"}, {""}, {"--help", "--version"}, {"--version", "x"},
-      {"--replay"},  {"--replay", ""},     {"a", "b"},       {"--replay", "a", "b"}};
-  for (const auto& args : wrong) {
-    Outcome o = Call(args);
-    EXPECT_EQ(o.status, 2) << args[0];
-    EXPECT_EQ(o.out, "") << args[0];
-    EXPECT_NE(o.err.find("Aufruf: skorvane"), std::string::npos) << args[0];
+      {"-h"}, {"--Help"}, {"--fullscreen"}, {""}, {"--help", "--version"}, {"--version", "x"}};
+  // A replay is one file, alone or after --replay.
+  const std::vector<std::vector<const char*>> wrongReplay = {
+      {"--replay"}, {"--replay", ""}, {"a", "b"}, {"--replay", "a", "b"}};
+  for (const auto* list : {&wrong, &wrongReplay}) {
+    for (const auto& args : *list) {
+      Outcome o = Call(args);
+      EXPECT_EQ(o.status, 2) << args[0];
+      EXPECT_EQ(o.out, "") << args[0];
+      EXPECT_NE(o.err.find("Aufruf: skorvane"), std::string::npos) << args[0];
+    }
   }
   EXPECT_NE(Call({"--fullscreen"}).err.find("--fullscreen"), std::string::npos);
 }
