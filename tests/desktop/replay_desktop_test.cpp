@@ -125,11 +125,15 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline);
       Sleep(0.1);
     }
-    Sleep(1.5);
+    // The start-up's last frames may still show the splash: look again while the replay runs.
+    size_t lit = 0;
     Picture screen;
-    ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
-    EXPECT_GT(CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768), 1024u * 768u / 4)
-        << "the level fills the window";
+    for (int attempt = 0; attempt < 40 && lit < 1024u * 768u / 4 && viewer.Running(); ++attempt) {
+      Sleep(0.25);
+      ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+      lit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
+    }
+    EXPECT_GT(lit, 1024u * 768u / 4) << "the level fills the window";
     if (viewer.Running()) Key("space");
     EXPECT_TRUE(viewer.Wait(30)) << "a key ends the replay";
     EXPECT_EQ(viewer.ExitCode(), 0) << viewer.StderrText();
