@@ -11,7 +11,7 @@ PACKAGES=(
   libmp3lame-dev xmp zip
   time valgrind
   xvfb imagemagick xdotool
-  desktop-file-utils appstream man-db groff-base
+  desktop-file-utils appstream man-db groff-base shared-mime-info
   gettext
 )
 

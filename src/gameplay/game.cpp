@@ -24,6 +24,8 @@ bool AnyPlayerQualifies() {
 
 }  // namespace
 
+tlevelwatch levelWatch;
+
 void GameTick() {
   // While the front end owns the frame the level stands still.
   if (menuActive) return;
@@ -33,6 +35,7 @@ void GameTick() {
 }
 
 void StartLevel() {
+  if (levelWatch.starting) levelWatch.starting();
   briefingActive = false;
   menuActive = false;
   StopMusic();
@@ -45,9 +48,11 @@ void StartLevel() {
   } else if (level.levelMusic > -1) {
     PlayMusic(level.levelMusic);
   }
+  if (levelWatch.started) levelWatch.started();
 }
 
 void FinishLevel() {
+  if (levelWatch.ending) levelWatch.ending(LevelEnd::Won);
   if (levelIndex < static_cast<int32_t>(levelFiles.size()) - 1) {
     levelIndex += 1;
     menuActive = true;
@@ -69,6 +74,7 @@ void FinishLevel() {
 }
 
 void GameOver() {
+  if (levelWatch.ending) levelWatch.ending(LevelEnd::Lost);
   nameText.clear();
   nameEntryPlayer = -1;
   // Not cleared first: a name entry still pending stays pending.

@@ -14,6 +14,7 @@
 #include "base/timer.h"
 #include "effects/particles.h"
 #include "gameplay/enemytypes.h"
+#include "gameplay/game.h"
 #include "gameplay/hud.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -167,6 +168,7 @@ void ReadLevelCatalogue() {
 void LoadLevel() {
   if (levelIndex < 0 || levelIndex >= static_cast<int32_t>(levelFiles.size())) return;
   ++levelLoadCount;
+  if (levelWatch.loading) levelWatch.loading();
 
   ShowLoadingScreen();
 

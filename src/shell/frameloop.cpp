@@ -13,6 +13,7 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "replay/replay.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -31,6 +32,7 @@ bool GameOnIdle() {
   ++frameNumber;
   HoldLevelWhileAway();
   TimerUpdate();
+  ReplayFrameBegins();
   PollInput();
 
   rawFrameTime = FrameTime;
@@ -78,11 +80,13 @@ bool GameOnIdle() {
   }
   EndScene();
   PresentScene();
+  ReplayFrameEnds();
   mouseClicked = false;
   return !plat::MainWindowHasFocus();
 }
 
 void FormKeyUp(int virtualKey) {
+  ReplayKeyUp(virtualKey);
   if (virtualKey != 19 || PauseKeyTakesFocusPause()) return;
   GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
 }

@@ -29,6 +29,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/pack.h"
+#include "replay/recorder.h"
 #include "shell/frameloop.h"
 #include "shell/savefiles.h"
 #include "world/playersettings.h"
@@ -47,6 +48,7 @@ std::string programFolderOverride;
 bool headlessStartup = false;
 bool requireVisibleDisplay = false;
 bool fixedRandomSeed = false;
+bool keepPlayerFiles = false;
 
 namespace {
 uint32_t startTick = 0;
@@ -272,8 +274,11 @@ bool DeleteFolder(const std::string& path) {
 
 void Shutdown() {
   startupSucceeded = false;
-  if (!leaveFilesAlone && !userFolder.empty()) WriteConfig(userFolder, skipSave, playerSettings);
-  if (!skipSave && !leaveFilesAlone && !userFolder.empty()) {
+  // A level still running ends here, in its replay too.
+  StopRecording();
+  const bool writeBack = !leaveFilesAlone && !keepPlayerFiles && !userFolder.empty();
+  if (writeBack) WriteConfig(userFolder, skipSave, playerSettings);
+  if (!skipSave && writeBack) {
     try {
       WriteSaveFiles(userFolder);
     } catch (const IoError& e) {

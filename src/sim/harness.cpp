@@ -19,7 +19,11 @@
 #include "platform/input.h"
 #include "platform/png.h"
 #include "platform/signals.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
+#include "shell/commandline.h"
 #include "shell/frameloop.h"
+#include "shell/replayrun.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "shell/startup.h"
@@ -34,6 +38,7 @@ namespace {
 struct Options {
   std::string programFolder;
   int64_t frames = 1;
+  bool framesGiven = false;
   double frameTime = 1.0;
   bool realtime = false;
   uint32_t seed = 1;
@@ -45,6 +50,8 @@ struct Options {
   bool nullDevice = false;
   bool window = false;
   bool noShutdown = false;
+  std::string record, replay;
+  bool verify = false;
 };
 
 int Usage(const std::string& why) {
@@ -97,6 +104,7 @@ int RunHarness(int argc, char** argv) {
     } else if (a == "--frames") {
       if (!next(v) || !ParseInt64(v, n) || n < 0) return Usage("--frames needs a number >= 0");
       o.frames = n;
+      o.framesGiven = true;
     } else if (a == "--frame-time") {
       if (!next(v)) return Usage("--frame-time needs a number");
       char* end = nullptr;
@@ -126,12 +134,34 @@ int RunHarness(int argc, char** argv) {
       o.window = true;
     } else if (a == "--no-shutdown") {
       o.noShutdown = true;
+    } else if (a == "--record") {
+      if (!next(o.record)) return Usage("--record needs a file");
+    } else if (a == "--replay") {
+      if (!next(o.replay)) return Usage("--replay needs a file");
+    } else if (a == "--verify") {
+      o.verify = true;
     } else {
       return Usage("unknown option " + a);
     }
   }
   if (o.nullDevice && o.window) return Usage("--null-device and --window exclude each other");
   if (o.nullDevice && !o.screenshots.empty()) return Usage("--screenshot needs a render device (not --null-device)");
+  if (o.verify && o.replay.empty()) return Usage("--verify needs --replay");
+  if (!o.replay.empty() && o.level >= 0) return Usage("--replay and --level exclude each other");
+  treplay replay;
+  if (!o.replay.empty()) {
+    std::string why;
+    if (LoadReplayFile(o.replay, replay, why) != ReplayProblem::None) return Usage(why);
+    // The replay's options and scores are not this folder's: nothing is written back.
+    keepPlayerFiles = true;
+    const int64_t length = static_cast<int64_t>(replay.frames.size());
+    if (!o.framesGiven || o.frames == 0 || o.frames > length) o.frames = length;
+  }
+  if (!o.record.empty()) {
+    std::string folder = o.record.substr(0, o.record.find_last_of('/') + 1);
+    if (!folder.empty() && !FolderExists(folder)) return Usage("cannot write " + o.record + ": no such folder");
+    RecordNextLevelInto(o.record, GameVersion());
+  }
 
   Script script;
   if (!o.scriptPath.empty()) {
@@ -211,6 +241,8 @@ int RunHarness(int argc, char** argv) {
   };
 
   auto finish = [&](int code) {
+    StopRecording();
+    EndPlayback();
     if (!o.noShutdown) Shutdown();
     drawSpriteHook = nullptr;
     beforePresentHook = nullptr;
@@ -235,6 +267,13 @@ int RunHarness(int argc, char** argv) {
     std::string error;
     if (!SimStartLevel(o.level, error)) {
       std::fprintf(stderr, "skorvane-sim: --level %d: %s\n", o.level, error.c_str());
+      return finish(2);
+    }
+  }
+  if (!o.replay.empty()) {
+    std::string why;
+    if (BeginPlayback(std::move(replay), why) != ReplayProblem::None) {
+      std::fprintf(stderr, "skorvane-sim: %s: %s\n", o.replay.c_str(), why.c_str());
       return finish(2);
     }
   }
@@ -295,7 +334,13 @@ int RunHarness(int argc, char** argv) {
       }
     }
     if (!o.realtime) fixedClock.Advance(o.frameTime);
+    DeliverReplayEvents();
     GameOnIdle();
+    if (o.verify && PlaybackMismatchFrame() >= 0) {
+      std::fprintf(stderr, "skorvane-sim: %s: the game's state differs from the replay's at frame %lld\n",
+                   o.replay.c_str(), static_cast<long long>(PlaybackMismatchFrame()));
+      return finish(4);
+    }
     if (drawLog.is_open()) {
       drawLog.close();
       // Several logs of one frame get the same lines.
