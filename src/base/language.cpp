@@ -167,22 +167,31 @@ std::string CatalogueFile(const std::string& exeFolder, const std::string& code)
 }
 
 void SetUpLanguage() {
-  language = tlanguage{};
   const std::string exe = ExecutableFolder();
   std::string code = ChooseLanguage(
       std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
       [&](const std::string& c) { return SafeCode(c) && !CatalogueFile(exe, c).empty(); });
-  if (code.empty()) return;
-  const std::string path = CatalogueFile(exe, code);
+  std::string error;
+  if (!UseLanguage(code, &error))
+    std::fprintf(stderr, "skorvane: %s; the texts stay German\n", error.c_str());
+}
+
+bool UseLanguage(const std::string& code, std::string* why) {
+  language = tlanguage{};
+  if (code.empty()) return true;
+  const std::string path = SafeCode(code) ? CatalogueFile(ExecutableFolder(), code) : "";
   std::string bytes, error;
-  if (!ReadWholeFile(path, bytes)) {
+  if (path.empty()) {
+    error = "not found";
+  } else if (!ReadWholeFile(path, bytes)) {
     error = "can't be read";
   } else if (ParseCatalogue(bytes, language.texts, error)) {
     language.code = code;
-    return;
+    return true;
   }
-  std::fprintf(stderr, "skorvane: catalogue %s: %s; the texts stay German\n", path.c_str(), error.c_str());
+  if (why) *why = "catalogue " + (path.empty() ? code : path) + ": " + error;
   language = tlanguage{};
+  return false;
 }
 
 std::string Tr(const char* german) {

@@ -31,6 +31,9 @@ std::string CatalogueFile(const std::string& exeFolder, const std::string& code)
 // Picks the language from the process's environment and loads its catalogue. A catalogue that
 // can't be read leaves German, with one line on stderr (the log stays the game's German record).
 void SetUpLanguage();
+// Switches to the catalogue of code ("" for German), as a replay recorded in it asks. False (and
+// German, with the reason in why) when this installation has no usable catalogue of that name.
+bool UseLanguage(const std::string& code, std::string* why = nullptr);
 
 // The text shown for a German source text (UTF-8 as written in the code), in Windows-1252.
 std::string Tr(const char* german);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/audio.h"
+#include "base/language.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "base/timer.h"
@@ -111,6 +112,10 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
   const int32_t k = r.levelIndex;
   if (k >= static_cast<int32_t>(levelFiles.size()) || levelFiles[static_cast<size_t>(k)] != r.levelFile) {
     why = "recorded against other data: level " + std::to_string(k + 1) + " is not " + r.levelFile + " here";
+    return ReplayProblem::OtherData;
+  }
+  if (r.language != language.code && !UseLanguage(r.language)) {
+    why = "recorded in the language \"" + r.language + "\", which this game has no catalogue for";
     return ReplayProblem::OtherData;
   }
   if (DataDigest(k) != r.dataDigest) {

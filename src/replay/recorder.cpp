@@ -13,6 +13,7 @@
 
 #include "audio/audio.h"
 #include "base/atomicfile.h"
+#include "base/language.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/timer.h"
@@ -178,6 +179,7 @@ void RecorderStarting() {
   r.levelIndex = levelIndex;
   if (levelIndex >= 0 && levelIndex < static_cast<int32_t>(levelFiles.size()))
     r.levelFile = levelFiles[static_cast<size_t>(levelIndex)];
+  r.language = language.code;
   r.dataDigest = DataDigest(levelIndex);
   r.recordedAt = static_cast<int64_t>(std::time(nullptr));
   r.lastPlayer = lastPlayer;

@@ -212,6 +212,7 @@ std::string EncodeReplay(const treplay& r) {
   w.U64(r.dataDigest);
   w.I32(r.levelIndex);
   w.Text(r.levelFile);
+  w.Text(r.language);
   w.I64(r.recordedAt);
   w.U8(r.outcome);
   w.I32(r.score);
@@ -281,6 +282,7 @@ ReplayFault DecodeReplay(const std::string& bytes, treplay& out, std::string& wh
   out.dataDigest = r.U64();
   out.levelIndex = r.I32In("level number", 0, 1000000);
   out.levelFile = r.Text("level file");
+  out.language = r.Text("language");
   out.recordedAt = r.I64();
   out.outcome = r.U8In("outcome", 3);
   out.score = r.I32();

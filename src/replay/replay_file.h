@@ -51,6 +51,7 @@ struct treplay {
   uint64_t dataDigest = 0;
   int32_t levelIndex = 0;
   std::string levelFile;
+  std::string language;    // catalogue code the level ran in, empty for German: texts time the HUD
   int64_t recordedAt = 0;  // seconds since 1970-01-01 UTC
   uint8_t outcome = 0;     // LevelEnd
   int32_t score = 0;       // the players' scores added up, as the level ended

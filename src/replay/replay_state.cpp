@@ -3,6 +3,7 @@
 
 #include "base/config.h"
 #include "base/ini.h"
+#include "base/language.h"
 #include "base/paths.h"
 #include "effects/particles.h"
 #include "gameplay/levelfiles.h"
@@ -37,6 +38,9 @@ uint64_t DataDigest(int32_t levelIndex) {
   d.Text(name);
   const std::string levelPath = DataFilePath("Level/", name);
   File(d, levelPath);
+  // The level's texts in the language shown time its messages, and so its end.
+  d.Text(language.code);
+  if (!levelPath.empty() && LocalizedDataFile(levelPath) != levelPath) File(d, LocalizedDataFile(levelPath));
   IniFile ini;
   if (!levelPath.empty()) ini.Load(levelPath);
   for (int n = 0;; ++n) {

@@ -9,6 +9,7 @@
 #include "base/ini.h"
 #include "base/text.h"
 #include "replay/replay_file.h"
+#include "support/process.h"
 #include "support/sim_runner.h"
 
 namespace fs = std::filesystem;
@@ -199,6 +200,41 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
     EXPECT_EQ(s.exitCode, 2) << args[0];
     EXPECT_EQ(Lines(s.stderrText), 1u) << s.stderrText;
   }
+}
+
+// The language times the HUD's messages, so a replay plays in the one it was recorded in,
+// whatever the desktop running it says; one recorded in a language this game lacks is refused.
+TEST_F(ReplaySim, PlaysInTheLanguageItWasRecordedIn) {
+  const std::vector<std::string> english =
+      EnvironmentWith({"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}, {"LANG=en_US.UTF-8"});
+  const std::vector<std::string> german =
+      EnvironmentWith({"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}, {"LANG=C"});
+  struct Case {
+    const char* name;
+    const std::vector<std::string>& recordIn;
+    const std::vector<std::string>& playIn;
+    const char* code;
+  } cases[] = {{"English on a German desktop", english, german, "en"},
+               {"German on an English desktop", german, english, ""}};
+  for (const Case& c : cases) {
+    const std::string file = dir + "lang.skvreplay";
+    SimResult rec = RunSim({"--program-folder", dir, "--null-device", "--level", "0", "--pilot", "--frames",
+                            "320", "--record", file},
+                           c.recordIn);
+    ASSERT_EQ(rec.exitCode, 0) << c.name << ": " << rec.stderrText;
+    EXPECT_EQ(Decode(file).language, c.code) << c.name;
+    SimResult play =
+        RunSim({"--program-folder", dir, "--null-device", "--replay", file, "--verify"}, c.playIn);
+    EXPECT_EQ(play.exitCode, 0) << c.name << ": " << play.stderrText;
+  }
+
+  treplay r = Decode(dir + "lang.skvreplay");
+  r.language = "xx";
+  WriteFile(dir + "lang.skvreplay", EncodeReplay(r));
+  SimResult s =
+      RunSim({"--program-folder", dir, "--null-device", "--replay", dir + "lang.skvreplay", "--verify"});
+  EXPECT_EQ(s.exitCode, 2) << s.stderrText;
+  EXPECT_NE(s.stderrText.find("\"xx\""), std::string::npos) << s.stderrText;
 }
 
 }  // namespace
