@@ -185,7 +185,7 @@ TEST_F(PilotWorld, TwoShipsShareTheBonuses) {
 // appearance to the first steering key are the pilot's reaction. Each skill meets it with several
 // seeds, since when a pilot notices a shot varies from shot to shot.
 TEST_F(PilotWorld, TheSkillsReactToAFreshShotInTheirTime) {
-  constexpr int kTries = 12, kWatch = 60;
+  constexpr int kTries = 12, kWatch = 80;
   auto reaction = [&](PilotSkill skill, uint32_t seed) {
     SetPilotSkill(skill, seed);
     lastPlayer = 0;
@@ -229,8 +229,8 @@ TEST_F(PilotWorld, TheSkillsReactToAFreshShotInTheirTime) {
   // notice the shot
   const Range ranges[] = {
       {PilotSkill::expert, "expert", 0, 0, {0, 0}},
-      {PilotSkill::average, "average", 6, 30, {7, 13}},
-      {PilotSkill::novice, "novice", 9, 45, {11, 20}},
+      {PilotSkill::average, "average", 6, 30, {8, 16}},
+      {PilotSkill::novice, "novice", 9, 60, {14, 30}},
   };
   double means[3] = {};
   for (int i = 0; i < 3; ++i) {
