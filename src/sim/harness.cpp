@@ -45,6 +45,7 @@ struct Options {
   std::string scriptPath;
   int level = -1;
   bool pilot = false;
+  PilotSkill pilotSkill = PilotSkill::expert;
   std::multimap<int64_t, std::string> states, drawLogs, screenshots;
   std::string audioLog;
   bool nullDevice = false;
@@ -119,6 +120,9 @@ int RunHarness(int argc, char** argv) {
       if (!next(o.scriptPath)) return Usage("--script needs a file");
     } else if (a == "--pilot") {
       o.pilot = true;
+    } else if (a == "--pilot-skill") {
+      if (!next(v) || !ParsePilotSkill(v.c_str(), o.pilotSkill))
+        return Usage("--pilot-skill needs novice, average or expert");
     } else if (a == "--level") {
       if (!next(v) || !ParseInt64(v, n) || n < 0 || n > 1000000) return Usage("--level needs a number >= 0");
       o.level = static_cast<int>(n);
@@ -182,6 +186,7 @@ int RunHarness(int argc, char** argv) {
   plat::FixedClock fixedClock;
   if (!o.realtime) plat::SetClock(&fixedClock);
   SeedRandom(o.seed);
+  SetPilotSkill(o.pilotSkill, o.seed);
   fixedRandomSeed = true;
   programFolderOverride = o.programFolder.empty() ? ExecutableFolder() : o.programFolder;
   if (programFolderOverride.back() != '/') programFolderOverride += '/';
