@@ -1,5 +1,5 @@
 # cmake --install: the game binary, its data folder, the desktop entry, AppStream metadata, the
-# generated icons and the man page, laid out by GNUInstallDirs. Every path is relative to the
+# generated icons and the man page (the catalogues install from po/), laid out by GNUInstallDirs. Every path is relative to the
 # prefix, and the binary finds its data relative to itself, so the installed tree can be moved.
 
 # NOTE: the application id names the desktop file, the metainfo file and the icons; the defaults
@@ -16,6 +16,7 @@ set(SKORVANE_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/skorvane)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/skorvane.desktop.in ${DIST_DIR}/${SKORVANE_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/skorvane.metainfo.xml.in ${DIST_DIR}/${SKORVANE_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/skorvane.6.in ${DIST_DIR}/skorvane.6 @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/skorvane.mime.xml.in ${DIST_DIR}/${SKORVANE_APP_ID}.xml @ONLY)
 
 install(TARGETS skorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The configuration as generated, not build/game/config.ini, which a game run there rewrites.
@@ -27,5 +28,11 @@ install(FILES ${DIST_DIR}/${SKORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_IN
 foreach(size IN LISTS SKORVANE_ICON_SIZES)
   install(FILES ${DIST_DIR}/icons/${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${SKORVANE_APP_ID}.png)
+  # Replay files show the game's emblem too.
+  install(FILES ${DIST_DIR}/icons/${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes
+    RENAME application-x-skorvane-replay.png)
 endforeach()
+# The replay files' MIME type (*.skvreplay), for the desktop entry's %f.
+install(FILES ${DIST_DIR}/${SKORVANE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${DIST_DIR}/skorvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -23,7 +23,7 @@ fi
 # Inputs no bigger than the largest seed a target needs; images and packs need more room.
 max_len() {
   case $1 in
-    image | pack) echo 65536 ;;
+    image | pack | replay) echo 65536 ;;
     level) echo 32768 ;;
     *) echo 8192 ;;
   esac

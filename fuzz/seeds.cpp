@@ -176,6 +176,29 @@ int main(int argc, char** argv) {
   Seed(corpus, "image", "tiny32.bmp", SmallBmp(4, 4, 32));
   Seed(corpus, "image", "tiny8.bmp", SmallBmp(9, 2, 8));
 
+  // Replays: the pilot's real recordings, made by the harness beside the data (short ones: the
+  // fuzzer works best on small inputs), one with a pause and a typed key in it.
+  {
+    fs::path tmp = corpus / ".replay";
+    fs::create_directories(tmp);
+    std::ofstream(tmp / "keys.script") << "20 pause\n25 pause\n30 char 102\n";
+    const std::string sim = "'" + (game / "skorvane-sim").string() + "' --program-folder '" + game.string() +
+                            "' --null-device --no-shutdown --pilot ";
+    const std::pair<std::string, std::string> recordings[] = {
+        {"level1-350.skvreplay", "--level 0 --frames 350"},
+        {"level2-40-keys.skvreplay",
+         "--level 1 --frames 40 --script '" + (tmp / "keys.script").string() + "'"}};
+    for (const auto& [name, args] : recordings) {
+      const fs::path file = tmp / name;
+      const std::string command = sim + args + " --record '" + file.string() + "' >/dev/null 2>&1";
+      if (std::system(command.c_str()) == 0 && fs::exists(file))
+        Seed(corpus, "replay", name, Read(file));
+      else
+        std::fprintf(stderr, "fuzz_seeds: no recording %s (%s)\n", name.c_str(), command.c_str());
+    }
+    fs::remove_all(tmp);
+  }
+
   std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
   return 0;
 }

@@ -5,13 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ clang-14 cmake make pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libzip-dev libstb-dev libturbojpeg0-dev
+  libsdl2-dev libsdl2-mixer-dev libzip-dev libstb-dev libturbojpeg0-dev libx11-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libmp3lame-dev xmp zip
   time valgrind
-  xvfb imagemagick
-  desktop-file-utils appstream man-db groff-base
+  xvfb imagemagick xdotool
+  desktop-file-utils appstream man-db groff-base shared-mime-info
+  gettext
 )
 
 missing=()

@@ -1,16 +1,22 @@
-// The game: the main window and its idle-driven frame loop. Reads no command line beyond
-// --help and --version.
+// The game: the main window and its idle-driven frame loop, recording every level into Replays/.
+// Reads no command line beyond --help, --version and a replay to show.
 #include <cstdio>
 
 #include "frontend/keys.h"
 #include "platform/app.h"
 #include "platform/signals.h"
+#include "replay/recorder.h"
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
+#include "shell/replayrun.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 
 int main(int argc, char** argv) {
-  if (int status = HandleCommandLine(argc, argv, stdout, stderr); status >= 0) return status;
+  std::string replayFile;
+  if (int status = HandleCommandLine(argc, argv, stdout, stderr, &replayFile); status >= 0) return status;
+  if (!replayFile.empty()) return ShowReplay(replayFile);
+  RecordLevelsIntoUserFolder(GameVersion());
   requireVisibleDisplay = true;
   std::string error;
   if (!plat::AppInit(error) || !plat::CreateMainWindow("Skorvane:Kalvendrith", 640, 480, true, error)) {
@@ -30,6 +36,8 @@ int main(int argc, char** argv) {
         case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
         case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
         case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+        case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
+        case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
         default: break;
       }
     }

@@ -70,6 +70,11 @@ void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& pl
     ini.WriteInteger("Options", "partdens", c.PartDens);
     ini.WriteInteger("Options", "music", c.music);
     ini.WriteInteger("Options", "sound", c.sound);
+    // Alt+Enter changes the mode during the run: the next start opens as this one ended. Left
+    // alone when unchanged, so a value the file spells otherwise (256 for full screen) stays.
+    uint8_t stored = ini.ReadByte("Graphics", "windowed", 0);
+    if (stored > 1) stored = 0;
+    if (stored != c.windowed) ini.WriteInteger("Graphics", "windowed", c.windowed);
     players.write(ini);
   }
   ini.Save(path);

@@ -8,6 +8,15 @@ int32_t RoundHalfEven(double v);
 int64_t RoundHalfEven64(double v);
 
 void SeedRandom(uint32_t seed);
+// The generator's whole state (the 32-bit Mersenne twister: 624 words and the position in them),
+// so a replay can put the game back to the draws of a level's start.
+struct trandomstate {
+  uint32_t words[624] = {};
+  uint32_t index = 624;
+};
+trandomstate GetRandomState();
+// A position past the words is taken as 624 (the next draw renews them).
+void SetRandomState(const trandomstate& state);
 // Uniform integer 0 .. k-1; 0 when k <= 0.
 int32_t Random(int32_t k);
 // Uniform integer a .. b (inclusive); a when b < a.

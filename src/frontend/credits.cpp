@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "base/text.h"
@@ -30,7 +31,11 @@ constexpr double kNoSweep = -200;
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::string text;
+  // The language's version where there is one; the German file must be there either way.
   if (!ReadWholeFile(path, text)) throw IoError("Datei nicht gefunden: " + ResolvePath(path));
+  const std::string localized = LocalizedDataFile(path);
+  std::string shown;
+  if (localized != path && ReadWholeFile(localized, shown)) text = shown;
   return SplitLines(text);
 }
 

@@ -10,6 +10,7 @@
 #include "gameplay/game.h"
 #include "gameplay/players.h"
 #include "input/input.h"
+#include "replay/replay.h"
 #include "world/frontend.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
 }  // namespace
 
 void FormKeyPress(uint8_t ch) {
+  ReplayTypedKey(ch);
   // Every step runs for every key, in this order; a flag one step changes is seen by the next.
   const bool creditsWereRunning = creditsActive;
 

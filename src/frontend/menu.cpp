@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "base/config.h"
+#include "base/language.h"
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/flares.h"
@@ -46,7 +47,7 @@ void Add(int32_t k, int32_t depth, int32_t frame, double x, double y, double w, 
 }
 
 std::string PlayersText() {
-  return std::to_string(lastPlayer + 1) + " Spieler";
+  return lastPlayer == 0 ? Tr("1 Spieler") : Tr("2 Spieler");
 }
 
 void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visible) {
@@ -234,17 +235,18 @@ void HideSetupWidgets() {
 }
 
 void BuildMenu() {
-  SetItem(menuitem::newGame, "Neues Spiel", 20, 30, true);
-  SetItem(menuitem::levelSelect, "Levelwahl", 20, 80, true);
-  SetItem(menuitem::credits, "Credits", 20, 130, true);
-  SetItem(menuitem::setup, "Spielersetup", 20, 180, true);
-  SetItem(menuitem::back, "Zurueck", 800, 700, true);
-  SetItem(menuitem::controls, "Steuerung", 20, 230, true);
-  SetItem(menuitem::scores, "Scores", 20, 280, true);
+  // The glyph sizes come from the labels as shown.
+  SetItem(menuitem::newGame, Tr("Neues Spiel"), 20, 30, true);
+  SetItem(menuitem::levelSelect, Tr("Levelwahl"), 20, 80, true);
+  SetItem(menuitem::credits, Tr("Credits"), 20, 130, true);
+  SetItem(menuitem::setup, Tr("Spielersetup"), 20, 180, true);
+  SetItem(menuitem::back, Tr("Zurueck"), 800, 700, true);
+  SetItem(menuitem::controls, Tr("Steuerung"), 20, 230, true);
+  SetItem(menuitem::scores, Tr("Scores"), 20, 280, true);
   SetItem(menuitem::players, PlayersText(), 500, 700, true);
-  SetItem(menuitem::ship1, "Wechseln", 700, 283, false);
-  SetItem(menuitem::ship2, "Wechseln", 700, 593, false);
-  SetItem(menuitem::options, "Optionen", 20, 330, true);
+  SetItem(menuitem::ship1, Tr("Wechseln"), 700, 283, false);
+  SetItem(menuitem::ship2, Tr("Wechseln"), 700, 593, false);
+  SetItem(menuitem::options, Tr("Optionen"), 20, 330, true);
   SetItem(11, "", 0, 0, false);
 
   // Player 1's red, green, blue and difficulty, then player 2's, 300 lower.

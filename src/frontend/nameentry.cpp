@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/language.h"
 #include "frontend/menu.h"
 #include "gameplay/players.h"
 #include "graphics/font.h"
@@ -14,6 +15,11 @@ namespace {
 
 void Text(const std::string& text, int32_t x, int32_t y, int32_t size, uint32_t colour) {
   DrawFontText(text, x, y, colour, 255, 180, FixedTexture(fixedtex::font), size);
+}
+
+// Centred on x 512 by the text shown; the German titles sit exactly there.
+void Centred(const std::string& text, int32_t y, int32_t size) {
+  Text(text, 512 - size * static_cast<int32_t>(text.size()) / 2, y, size, menuBlue);
 }
 }  // namespace
 
@@ -45,9 +51,9 @@ void DrawNameEntry() {
       return;
     }
   }
-  Text("Highscore", 287, 210, 50, menuBlue);
-  Text("Bitte Namen eingeben", 312, 270, 20, menuBlue);
-  Text(nameEntryPlayer == 0 ? "Spieler 1:" : "Spieler 2:", 412, 300, 20, menuBlue);
+  Centred(Tr("Highscore"), 210, 50);
+  Centred(Tr("Bitte Namen eingeben"), 270, 20);
+  Centred(nameEntryPlayer == 0 ? Tr("Spieler 1:") : Tr("Spieler 2:"), 300, 20);
   const int32_t length = static_cast<int32_t>(nameText.size());
   Text(nameText, 512 - 20 * length, 350, 40, playerStates[nameEntryPlayer].colour);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/config.h"
+#include "base/language.h"
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/particles.h"
@@ -45,28 +46,28 @@ struct ActionBinding {
   int32_t tplayer::*device;
 };
 const ActionBinding kActions[7] = {
-    {"Hoch", &tplayer::upK, &tplayer::upD},
-    {"Runter", &tplayer::downK, &tplayer::downD},
-    {"Links", &tplayer::leftK, &tplayer::leftD},
-    {"Rechts", &tplayer::rightK, &tplayer::rightD},
-    {"Feuer", &tplayer::shoot1K, &tplayer::shoot1D},
-    {"Rakete", &tplayer::shoot2K, &tplayer::shoot2D},
-    {"Waffenwechsel", &tplayer::changeK, &tplayer::changeD},
+    {TrMark("Hoch"), &tplayer::upK, &tplayer::upD},
+    {TrMark("Runter"), &tplayer::downK, &tplayer::downD},
+    {TrMark("Links"), &tplayer::leftK, &tplayer::leftD},
+    {TrMark("Rechts"), &tplayer::rightK, &tplayer::rightD},
+    {TrMark("Feuer"), &tplayer::shoot1K, &tplayer::shoot1D},
+    {TrMark("Rakete"), &tplayer::shoot2K, &tplayer::shoot2D},
+    {TrMark("Waffenwechsel"), &tplayer::changeK, &tplayer::changeD},
 };
 constexpr int32_t kRowY[14] = {80, 120, 160, 200, 240, 280, 320, 410, 450, 490, 530, 570, 610, 650};
 
 const char* const kBoxTexts[11] = {
-    "Transparente Sterne",
-    "Linseneffekte",
-    "Sonneneffekte",
-    "Funken",
-    "Druckwellen",
-    "Glueheffekte",
-    "Niedrige Partikeldichte",
-    "Mittlere Partikeldichte",
-    "Hohe Partikeldichte",
-    "Sound",
-    "Musik",
+    TrMark("Transparente Sterne"),
+    TrMark("Linseneffekte"),
+    TrMark("Sonneneffekte"),
+    TrMark("Funken"),
+    TrMark("Druckwellen"),
+    TrMark("Glueheffekte"),
+    TrMark("Niedrige Partikeldichte"),
+    TrMark("Mittlere Partikeldichte"),
+    TrMark("Hohe Partikeldichte"),
+    TrMark("Sound"),
+    TrMark("Musik"),
 };
 // Boxes 0..5 and 9, 10 mirror these options; 6..8 stand for PartDens 3, 2, 1.
 uint8_t tgameconfig::*const kBoxOptions[6] = {
@@ -105,7 +106,8 @@ double DifficultyFromSlider(double value) {
 
 void BuildScreens() {
   const tgameconfig& c = gameConfig;
-  for (int32_t j = 0; j < 11; ++j) optionBoxes[j].text = kBoxTexts[j];
+  // Right-aligned from the text shown.
+  for (int32_t j = 0; j < 11; ++j) optionBoxes[j].text = Tr(kBoxTexts[j]);
   for (int32_t j = 0; j < 6; ++j) optionBoxes[j].ticked = c.*kBoxOptions[j] != 0;
   // A PartDens other than 1, 2 or 3 ticks no density box.
   for (int32_t j = 0; j < 3; ++j) optionBoxes[kDensityBox + j].ticked = c.PartDens == 3 - j;
@@ -144,7 +146,7 @@ void RunOptionsScreen() {
   c.sound = optionBoxes[9].ticked ? 1 : 0;
   c.music = optionBoxes[10].ticked ? 1 : 0;
 
-  Text("Optionen:", 300, 50, 20);
+  Text(Tr("Optionen:"), 300, 50, 20);
   for (int32_t j = 0; j < 11; ++j) {
     tcbox& box = optionBoxes[j];
     const int32_t t = 100 + 30 * j;
@@ -161,10 +163,10 @@ void RunOptionsScreen() {
 }
 
 void RunControlsScreen() {
-  Text("Spieler 1:", 300, 50, 20);
-  for (int32_t j = 0; j < 7; ++j) Text(kActions[j].label, 500, kRowY[j], 20);
-  Text("Spieler 2:", 300, 380, 20);
-  for (int32_t j = 0; j < 7; ++j) Text(kActions[j].label, 500, kRowY[7 + j], 20);
+  Text(Tr("Spieler 1:"), 300, 50, 20);
+  for (int32_t j = 0; j < 7; ++j) Text(Tr(kActions[j].label), 500, kRowY[j], 20);
+  Text(Tr("Spieler 2:"), 300, 380, 20);
+  for (int32_t j = 0; j < 7; ++j) Text(Tr(kActions[j].label), 500, kRowY[7 + j], 20);
 
   if (captureRow >= 0 && captureRow < 14) {
     // Keyboard first, then every joystick; the first pressed input wins.
@@ -201,13 +203,13 @@ void RunControlsScreen() {
 }
 
 void RunSetupScreen() {
-  Text("Spieler 1:", 300, 100, 20);
-  Text("Spieler 2:", 300, 400, 20);
+  Text(Tr("Spieler 1:"), 300, 100, 20);
+  Text(Tr("Spieler 2:"), 300, 400, 20);
   for (int32_t p = 0; p < 2; ++p) {
     const int32_t o = 300 * p;
-    Text("Farbe:", 350, 140 + o, 20);
-    DrawFontText("Schwierigkeit:", 240, 233 + o, menuBlue, 255, 10, FixedTexture(fixedtex::font), 17);
-    DrawFontText("Schiff auswaehlen:", 240, 293 + o, menuBlue, 255, 10, FixedTexture(fixedtex::font), 17);
+    Text(Tr("Farbe:"), 350, 140 + o, 20);
+    DrawFontText(Tr("Schwierigkeit:"), 240, 233 + o, menuBlue, 255, 10, FixedTexture(fixedtex::font), 17);
+    DrawFontText(Tr("Schiff auswaehlen:"), 240, 293 + o, menuBlue, 255, 10, FixedTexture(fixedtex::font), 17);
   }
   const double t = TickMs();
   for (int32_t p = 0; p < 2; ++p) {

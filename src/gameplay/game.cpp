@@ -7,6 +7,7 @@
 #include "effects/stars.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
+#include "gameplay/padloss.h"
 #include "gameplay/players.h"
 #include "world/frontend.h"
 #include "world/scores.h"
@@ -23,14 +24,18 @@ bool AnyPlayerQualifies() {
 
 }  // namespace
 
+tlevelwatch levelWatch;
+
 void GameTick() {
   // While the front end owns the frame the level stands still.
   if (menuActive) return;
+  PauseForLostPads();
   ClearLights();
   RunLevel({FinishLevel, GameOver});
 }
 
 void StartLevel() {
+  if (levelWatch.starting) levelWatch.starting();
   briefingActive = false;
   menuActive = false;
   StopMusic();
@@ -43,9 +48,11 @@ void StartLevel() {
   } else if (level.levelMusic > -1) {
     PlayMusic(level.levelMusic);
   }
+  if (levelWatch.started) levelWatch.started();
 }
 
 void FinishLevel() {
+  if (levelWatch.ending) levelWatch.ending(LevelEnd::Won);
   if (levelIndex < static_cast<int32_t>(levelFiles.size()) - 1) {
     levelIndex += 1;
     menuActive = true;
@@ -67,6 +74,7 @@ void FinishLevel() {
 }
 
 void GameOver() {
+  if (levelWatch.ending) levelWatch.ending(LevelEnd::Lost);
   nameText.clear();
   nameEntryPlayer = -1;
   // Not cleared first: a name entry still pending stays pending.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/language.h"
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "gameplay/players.h"
@@ -48,7 +49,7 @@ void DrawKillPercentage() {
   // Without scheduled enemies there is nothing to count.
   if (level.enemyTotal <= 0) return;
   double left = static_cast<double>(level.enemies.size()) / level.enemyTotal;
-  std::string text = "Prozent zerstoert: " + std::to_string(RoundHalfEven((1 - left) * 100));
+  std::string text = Tr("Prozent zerstoert: ") + std::to_string(RoundHalfEven((1 - left) * 100));
   HudText(text, 512 - 10 * static_cast<int32_t>(text.size()), 748, MenuBlue());
 }
 
@@ -81,8 +82,8 @@ void DrawPanel(int32_t k) {
   }
 }
 
-void FailMission(const char* reason) {
-  AddMessage("Mission gescheitert");
+void FailMission(const std::string& reason) {
+  AddMessage(Tr("Mission gescheitert"));
   AddMessage(reason);
   // The ships explode; the game over that follows reloads the level.
   for (int32_t k = 0; k <= lastPlayer; ++k) playerStates[k].health = -100;
@@ -92,6 +93,16 @@ void FailMission(const char* reason) {
 
 void AddMessage(const std::string& text) {
   messageQueue.push_back(text);
+}
+
+void ShowMessageNow(const std::string& text) {
+  // The last line is where typing goes on (or an empty one waiting for it): keep it last.
+  if (messageLines.empty()) {
+    messageLines.push_back(text);
+    messageLines.emplace_back();
+  } else {
+    messageLines.insert(messageLines.end() - 1, text);
+  }
 }
 
 void DrawMessages() {
@@ -154,11 +165,11 @@ bool CheckLevelEnd() {
   if (!outcomeDone) {
     outcomeDone = true;
     if (level.hasBoss) {
-      FailMission("Ziel wurde nicht zerstoert");
+      FailMission(Tr("Ziel wurde nicht zerstoert"));
     } else if (static_cast<double>(level.enemies.size()) > (1 - level.killLimit) * level.enemyTotal) {
-      FailMission("Zuwenig Gegner zerstoert");
+      FailMission(Tr("Zuwenig Gegner zerstoert"));
     } else {
-      AddMessage("Mission erfolgreich");
+      AddMessage(Tr("Mission erfolgreich"));
     }
   }
   // The fly-off waits while messages are on screen.

@@ -17,6 +17,9 @@ extern double msgOffset;   // slide after the top line went; shrinks back to 0
 extern bool outcomeDone;
 
 void AddMessage(const std::string& text);
+// A whole line at once, below those on screen and above the one being typed: for news while the
+// game stands still.
+void ShowMessageNow(const std::string& text);
 // Types, draws and ages the message lines.
 void DrawMessages();
 void DrawHud();

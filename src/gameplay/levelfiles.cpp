@@ -7,12 +7,14 @@
 #include "audio/audio.h"
 #include "base/errors.h"
 #include "base/ini.h"
+#include "base/language.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "base/timer.h"
 #include "effects/particles.h"
 #include "gameplay/enemytypes.h"
+#include "gameplay/game.h"
 #include "gameplay/hud.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -64,11 +66,22 @@ std::string Num(int n, const char* suffix) {
 void ShowLoadingScreen() {
   BeginScene();
   ClearScene();
-  DrawFontText("Lade...", 302, 354, ColorRGB(102, 204, 255), -1, 0, FixedTexture(fixedtex::font), 60);
+  // Centred from the text shown: x 302 for "Lade...".
+  const std::string text = Tr("Lade...");
+  DrawFontText(text, 512 - 30 * static_cast<int32_t>(text.size()), 354, ColorRGB(102, 204, 255), -1, 0,
+               FixedTexture(fixedtex::font), 60);
   EndScene();
   PresentScene();
   // We may be inside the frame's own scene: what it still draws lands on a clean buffer.
   ClearScene();
+}
+
+// A text of the level file as the player reads it: the language's version of the file (the same
+// keys, texts only) where it has this one, else the level file's own.
+std::string ShownText(const IniFile& texts, const std::string& section, const std::string& key,
+                      const std::string& own) {
+  std::string shown = texts.ReadString(section, key);
+  return shown.empty() ? own : shown;
 }
 
 std::vector<std::string> ReadBriefing(const IniFile& ini) {
@@ -76,10 +89,10 @@ std::vector<std::string> ReadBriefing(const IniFile& ini) {
   std::string text;
   if (!name.empty()) {
     std::string path = DataFilePath("Level/", name);
-    if (!path.empty() && ReadWholeFile(path, text)) return SplitLines(text);
+    if (!path.empty() && ReadWholeFile(LocalizedDataFile(path), text)) return SplitLines(text);
   }
   // Also for a named file that is missing: the briefing screen needs something to type.
-  return {W1252("Keine Beschreibung verfügbar."), "PFUSCH"};
+  return {Tr("Keine Beschreibung verfügbar."), Tr("PFUSCH")};
 }
 
 void ReadSchedule(const IniFile& ini) {
@@ -155,6 +168,7 @@ void ReadLevelCatalogue() {
 void LoadLevel() {
   if (levelIndex < 0 || levelIndex >= static_cast<int32_t>(levelFiles.size())) return;
   ++levelLoadCount;
+  if (levelWatch.loading) levelWatch.loading();
 
   ShowLoadingScreen();
 
@@ -168,6 +182,8 @@ void LoadLevel() {
   IniFile ini;
   std::string path = DataFilePath("Level/", levelFiles[static_cast<size_t>(levelIndex)]);
   if (!path.empty()) ini.Load(path);  // a missing file reads as one without keys
+  IniFile texts;
+  if (!path.empty() && LocalizedDataFile(path) != path) texts.Load(LocalizedDataFile(path));
   if (levelIndex > levelReached) levelReached = levelIndex;
 
   // NOTE: a fresh record: a level without background layers runs on an empty background
@@ -206,6 +222,7 @@ void LoadLevel() {
   for (int n = 0;; ++n) {
     std::string text = ini.ReadString("Messages", Num(n, "TXT"));
     if (text.empty()) break;
+    text = ShownText(texts, "Messages", Num(n, "TXT"), text);
     level.levelMessages.push_back({text, ini.ReadInteger("Messages", Num(n, "POS"), 0)});
   }
 
@@ -238,6 +255,7 @@ void LoadLevel() {
   for (int n = 0;; ++n) {
     std::string text = ini.ReadString("Brief", Num(n, "Text"));
     if (text.empty()) break;
+    text = ShownText(texts, "Brief", Num(n, "Text"), text);
     level.briefTexts.push_back(
         {text, ini.ReadInteger("Brief", Num(n, "PosX"), 0), ini.ReadInteger("Brief", Num(n, "PosY"), 0)});
   }

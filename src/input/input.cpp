@@ -1,12 +1,14 @@
 // Input devices: keyboard and joysticks read once per frame through the current input source.
 #include "input/input.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "base/log.h"
 
 std::vector<fidevice> inputDevices;
+std::vector<int32_t> inputDevicesLost;
 uint8_t keyboardState[256];
 int32_t mouseX = 0, mouseY = 0;
 bool mouseDown = false;
@@ -56,11 +58,97 @@ void LogResult(uint32_t code) {
 bool AxisDown(int32_t value, bool positive) {
   return positive ? value > 128 : value < -128;
 }
+
+// A device's name goes into the log as one line: no control bytes, no end.
+std::string LogSafeName(const std::string& name) {
+  std::string out;
+  for (char c : name.substr(0, 100)) {
+    const auto b = static_cast<unsigned char>(c);
+    out.push_back(b < 0x20 || b == 0x7F ? '?' : c);
+  }
+  return out.empty() ? "(ohne Namen)" : out;
+}
+
+// An all-zero GUID is what a backend gives when it knows none; it names no pad in particular.
+bool NamesAPad(const std::string& guid) {
+  return guid.find_first_not_of('0') != std::string::npos;
+}
+
+fidevice JoystickEntry(const plat::JoyInfo& info) {
+  fidevice joy;
+  joy.device = info.opened && info.id >= 0;
+  joy.source = joy.device ? info.id : -1;
+  joy.name = LogSafeName(info.name);
+  joy.guid = info.guid;
+  return joy;
+}
+
+int32_t JoystickCount() {
+  return static_cast<int32_t>(inputDevices.size()) - 1;
+}
+
+// A pad plugged in while the game runs: the lowest unplugged entry with its GUID, else a new one.
+void PlugIn(plat::InputSource& src, const plat::JoyInfo& info) {
+  fidevice joy = JoystickEntry(info);
+  if (!joy.device) {
+    // Nothing to use: no entry, only the lines a failed creation writes.
+    LogWrite("Joystick gefunden: " + joy.name);
+    LogResult(kDeviceNotRegistered);
+    LogWrite("Zugriff...");
+    LogResult(kNotInitialized);
+    return;
+  }
+  // The source told us twice about a pad we hold.
+  for (size_t i = 1; i < inputDevices.size(); ++i)
+    if (inputDevices[i].device && inputDevices[i].source == joy.source) return;
+  size_t slot = 0;
+  for (size_t i = 1; i < inputDevices.size() && NamesAPad(joy.guid); ++i) {
+    if (!inputDevices[i].device && inputDevices[i].guid == joy.guid) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot == 0 && JoystickCount() >= kMaxJoysticks) {
+    LogWrite("Joystick gefunden: " + joy.name);
+    LogWrite("Mehr als " + std::to_string(kMaxJoysticks) + " Joysticks: dieser bleibt unbenutzt.");
+    src.CloseJoystick(info.id);
+    return;
+  }
+  if (slot == 0) {
+    slot = inputDevices.size();
+    inputDevices.push_back(joy);
+  } else {
+    inputDevices[slot] = joy;
+  }
+  LogWrite("Joystick gefunden: " + joy.name + " (Geraet " + std::to_string(slot) + ")");
+  LogResult(kOk);
+  if (info.axes <= 0) LogWrite("Joystick ohne Achsen: nur seine Knoepfe zaehlen.");
+  if (info.buttons > 128)
+    LogWrite("Joystick mit " + std::to_string(info.buttons) + " Knoepfen: nur 0 bis 127 zaehlen.");
+  LogWrite("Zugriff...");
+  LogResult(kOk);
+}
+
+// The entry keeps its place and its GUID for the pad's return; until then it reads as nothing.
+void Unplug(int32_t source) {
+  for (size_t i = 1; i < inputDevices.size(); ++i) {
+    fidevice& d = inputDevices[i];
+    if (!d.device || d.source != source) continue;
+    d.device = false;
+    d.source = -1;
+    d.state = plat::JoyState{};
+    LogWrite("Joystick getrennt: " + d.name + " (Geraet " + std::to_string(i) + ")");
+    inputDevicesLost.push_back(static_cast<int32_t>(i));
+    return;
+  }
+  LogWrite("Unbekannter Joystick getrennt.");
+}
 }  // namespace
 
 bool InitInput() {
   plat::InputSource& src = plat::CurrentInput();
   inputDevices.clear();
+  inputDevicesLost.clear();
   std::memset(keyboardState, 0, sizeof keyboardState);
 
   LogWrite("Initialisiere DirectInput...");
@@ -74,16 +162,12 @@ bool InitInput() {
   LogWrite("Setzte Kooperationslevel...");
   LogResult(kOk);
 
-  // The source fixes its list of controllers on first asking: later arrivals wait for the next run.
+  // Later arrivals come through PollInput.
   LogWrite("Enumeriere Joysticks...");
-  int count = src.JoystickCount();
-  for (int i = 0; i < count; ++i) {
-    fidevice joy;
-    joy.source = i;
+  for (const plat::JoyInfo& info : src.OpenJoysticks()) {
+    // A controller that can't be opened keeps its place and stays unused until it comes back.
+    fidevice joy = JoystickEntry(info);
     LogWrite("Joystick gefunden:");
-    // A controller that can't be opened reads as failed here and stays unused.
-    joy.device = src.ReadJoystick(i, joy.state);
-    if (!joy.device) joy.state = plat::JoyState{};
     LogResult(joy.device ? kOk : kDeviceNotRegistered);
     inputDevices.push_back(joy);
   }
@@ -97,8 +181,17 @@ bool InitInput() {
 }
 
 void PollInput() {
+  inputDevicesLost.clear();
   if (inputDevices.empty()) return;
   plat::InputSource& src = plat::CurrentInput();
+  for (const plat::JoyChange& c : src.TakeJoystickChanges()) {
+    if (c.added)
+      PlugIn(src, c.info);
+    else
+      Unplug(c.info.id);
+  }
+  // Out and back within one poll: nothing was lost.
+  std::erase_if(inputDevicesLost, [](int32_t d) { return inputDevices[static_cast<size_t>(d)].device; });
   if (inputDevices[0].device) src.ReadKeyboard(keyboardState);
   for (size_t i = 1; i < inputDevices.size(); ++i) {
     fidevice& joy = inputDevices[i];
@@ -134,6 +227,7 @@ bool InputDown(int32_t device, int32_t code) {
 
 void ReleaseInput() {
   inputDevices.clear();
-  plat::CloseSdlJoysticks();
+  inputDevicesLost.clear();
+  plat::CurrentInput().CloseJoysticks();
   std::memset(keyboardState, 0, sizeof keyboardState);
 }

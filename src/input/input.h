@@ -3,21 +3,32 @@
 // 0..127 its buttons, 128..133 the X, Y, Z axis directions.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
 
 struct fidevice {
-  // The device could be created; a device that could not is skipped by every later step.
+  // The device is there and open; one that could not be created, or has been unplugged, is
+  // skipped by every later step and reads as nothing pressed.
   bool device = false;
-  // Joystick index in the input source (-1 for the keyboard).
+  // The pad's id in the input source while it is plugged in, else -1 (and -1 for the keyboard).
   int32_t source = -1;
   // Last snapshot of a joystick: X, Y, Z in -255..255 and 128 buttons.
   plat::JoyState state;
+  // What the pad called itself (Windows-1252, log-safe) and its GUID: a pad plugged back with
+  // that GUID takes this entry again.
+  std::string name;
+  std::string guid;
 };
 
-// Entry 0 the keyboard, then the joysticks in enumeration order.
+// Entry 0 the keyboard, then the joysticks in enumeration order, then those plugged in later.
+// An entry is never removed while the game runs: bindings name it by its place.
 extern std::vector<fidevice> inputDevices;
+// Device numbers unplugged by the last poll and not back by its end.
+extern std::vector<int32_t> inputDevicesLost;
+// More pads than this are turned away (with a log line).
+constexpr int32_t kMaxJoysticks = 16;
 // One byte per DirectInput key code; down when 128 or more.
 extern uint8_t keyboardState[256];
 
@@ -29,7 +40,8 @@ extern bool mouseClicked;
 
 // Creates the devices and writes the log lines; never stops the start-up.
 bool InitInput();
-// Reads every device once; called at the top of each frame.
+// Takes the pads plugged in or out since the last poll, then reads every device once; called at
+// the top of each frame.
 void PollInput();
 bool InputDown(int32_t device, int32_t code);
 void ReleaseInput();

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/codepage.h"
+#include "platform/window_system.h"
 
 namespace plat {
 
@@ -20,6 +21,13 @@ bool sdlStarted = false;
 bool fullscreenWanted = false;
 bool desktopFullscreen = false;
 int fullscreenW = 0, fullscreenH = 0;
+// Full screen made by hand (no window manager): where the window was before.
+bool filledByHand = false;
+SDL_Rect windowedRect{};
+// The size of the picture the game draws (its aspect is kept in any window).
+int pictureW = 0, pictureH = 0;
+// Keys that switched full screen, until released.
+bool keyTaken[SDL_NUM_SCANCODES] = {};
 std::deque<AppEvent> pending;
 
 // The GL attributes are process-wide and anything that makes a context of its own (SDL's
@@ -38,6 +46,12 @@ void SetGameGLAttributes() {
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
 }
 
+// Alt+Enter and F11 belong to the window, never to the game's keys.
+bool IsFullscreenKey(const SDL_Keysym& k) {
+  if (k.scancode == SDL_SCANCODE_F11) return true;
+  return (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && (k.mod & KMOD_ALT);
+}
+
 void Translate(const SDL_Event& e) {
   AppEvent ev;
   switch (e.type) {
@@ -52,10 +66,15 @@ void Translate(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                  e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ev.type = AppEvent::FocusChange;
+        ev.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        // A key released elsewhere sends no key-up here.
+        if (!ev.focused) std::fill(std::begin(keyTaken), std::end(keyTaken), false);
         pending.push_back(ev);
       }
       break;
     case SDL_KEYUP:
+      if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        keyTaken[e.key.keysym.scancode] = false;
       if (e.key.keysym.scancode == SDL_SCANCODE_PAUSE) {
         ev.type = AppEvent::KeyUp;
         ev.virtualKey = 19;
@@ -63,6 +82,15 @@ void Translate(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN: {
+      if (IsFullscreenKey(e.key.keysym)) {
+        if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+          keyTaken[e.key.keysym.scancode] = true;
+        if (!e.key.repeat) {
+          ev.type = AppEvent::ToggleFullscreen;
+          pending.push_back(ev);
+        }
+        break;
+      }
       // Keys that carry a character but no text event.
       uint8_t ch = 0;
       switch (e.key.keysym.sym) {
@@ -131,7 +159,7 @@ void AppQuit() {
 
 bool CreateMainWindow(const std::string& caption, int width, int height, bool withGL, std::string& error) {
   if (window) return true;
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (withGL) {
     // The X11 visual is chosen from the attributes when the window is made.
     flags |= SDL_WINDOW_OPENGL;
@@ -164,13 +192,16 @@ bool HasMainWindow() {
 
 void SetClientSize(int width, int height) {
   if (!window) return;
+  pictureW = width;
+  pictureH = height;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   if (w == width && h == height) return;
   if (!glContext) {
     // Before the GL context exists the window is still hidden: make it anew at the final size.
     // Some drivers (offscreen among them) keep the surface of the first size after a resize.
-    Uint32 flags = SDL_GetWindowFlags(window) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    Uint32 flags = SDL_GetWindowFlags(window) &
+                   (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (flags & SDL_WINDOW_OPENGL) SetGameGLAttributes();
     std::string caption = SDL_GetWindowTitle(window);
     SDL_Window* fresh = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -189,8 +220,26 @@ void CenterMainWindow() {
 }
 
 namespace {
+// Without a window manager nobody answers the request for full screen: the window is moved over
+// the whole screen and loses its border instead, which is all full screen is there.
+void FillScreenByHand() {
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0) display = 0;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  SDL_SetWindowSize(window, bounds.w, bounds.h);
+  filledByHand = true;
+}
+
 void UseDesktopFullscreen() {
   desktopFullscreen = true;
+  if (!HasWindowManager(window)) {
+    FillScreenByHand();
+    return;
+  }
   SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -214,7 +263,7 @@ bool FindDisplayMode(int w, int h, SDL_DisplayMode& found) {
 // While the window is hidden the flags only say what was asked for; once shown they say what
 // the screen did.
 void ConfirmFullscreen() {
-  if (!fullscreenWanted || desktopFullscreen) return;
+  if (!fullscreenWanted || desktopFullscreen || (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN)) return;
   SDL_PumpEvents();
   SDL_DisplayMode current;
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -227,20 +276,37 @@ void ConfirmFullscreen() {
 }  // namespace
 
 void SetFullscreen(bool fullscreen) {
-  if (!window) return;
+  if (!window || fullscreen == fullscreenWanted) return;
   fullscreenWanted = fullscreen;
   desktopFullscreen = false;
   if (!fullscreen) {
-    SDL_SetWindowFullscreen(window, 0);
+    if (filledByHand) {
+      filledByHand = false;
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowedRect.w, windowedRect.h);
+      SDL_SetWindowPosition(window, windowedRect.x, windowedRect.y);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+    }
     return;
   }
-  SDL_GetWindowSize(window, &fullscreenW, &fullscreenH);
+  SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+  SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+  // The mode sought is the picture's size, whatever size the window was dragged to.
+  fullscreenW = pictureW > 0 ? pictureW : windowedRect.w;
+  fullscreenH = pictureH > 0 ? pictureH : windowedRect.h;
   SDL_DisplayMode mode;
-  if (FindDisplayMode(fullscreenW, fullscreenH, mode) && SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+  if (HasWindowManager(window) && FindDisplayMode(fullscreenW, fullscreenH, mode) &&
+      SDL_SetWindowDisplayMode(window, &mode) == 0 &&
       SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0) {
+    ConfirmFullscreen();
     return;
   }
   UseDesktopFullscreen();
+}
+
+bool IsFullscreen() {
+  return fullscreenWanted;
 }
 
 void ShowMainWindow(bool show) {
@@ -267,7 +333,7 @@ bool MainWindowHasFocus() {
 void DestroyMainWindow() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
-  fullscreenWanted = desktopFullscreen = false;
+  fullscreenWanted = desktopFullscreen = filledByHand = false;
 }
 
 bool CreateGLContext(std::string& error) {
@@ -327,14 +393,15 @@ void WaitAppEvent() {
   if (SDL_WaitEvent(&e)) Translate(e);
 }
 
-PictureRect FitPicture(int w, int h) {
+PictureRect FitPicture(int w, int h, int aspectW, int aspectH) {
   PictureRect r;
-  if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4) {
+  if (aspectW <= 0 || aspectH <= 0) aspectW = 4, aspectH = 3;
+  if (static_cast<int64_t>(w) * aspectH > static_cast<int64_t>(h) * aspectW) {
     r.h = h;
-    r.w = static_cast<int>(static_cast<int64_t>(h) * 4 / 3);
+    r.w = static_cast<int>(static_cast<int64_t>(h) * aspectW / aspectH);
   } else {
     r.w = w;
-    r.h = static_cast<int>(static_cast<int64_t>(w) * 3 / 4);
+    r.h = static_cast<int>(static_cast<int64_t>(w) * aspectH / aspectW);
   }
   r.x = (w - r.w) / 2;
   r.y = (h - r.h) / 2;
@@ -342,8 +409,8 @@ PictureRect FitPicture(int w, int h) {
 }
 
 PictureRect PictureArea(int w, int h) {
-  if (desktopFullscreen) return FitPicture(w, h);
-  return PictureRect{0, 0, w, h};
+  if (pictureW <= 0 || pictureH <= 0) return FitPicture(w, h);
+  return FitPicture(w, h, pictureW, pictureH);
 }
 
 void VirtualFromPoint(int px, int py, const PictureRect& r, int32_t& x, int32_t& y) {
@@ -355,13 +422,29 @@ void VirtualFromPoint(int px, int py, const PictureRect& r, int32_t& x, int32_t&
 void CursorVirtual(int32_t& x, int32_t& y) {
   int mx = 0, my = 0;
   SDL_GetMouseState(&mx, &my);
-  int w = 1, h = 1;
-  if (window) SDL_GetWindowSize(window, &w, &h);
-  VirtualFromPoint(mx, my, PictureArea(w, h), x, y);
+  int w = 1, h = 1, dw = 0, dh = 0;
+  if (window) {
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+  }
+  // The cursor comes in window units; a high-DPI drawable has more pixels than that.
+  if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) {
+    dw = w;
+    dh = h;
+  } else {
+    mx = static_cast<int>(static_cast<int64_t>(mx) * dw / w);
+    my = static_cast<int>(static_cast<int64_t>(my) * dh / h);
+  }
+  VirtualFromPoint(mx, my, PictureArea(dw, dh), x, y);
+}
+
+bool KeyTakenByWindow(int scancode) {
+  return scancode >= 0 && scancode < SDL_NUM_SCANCODES && keyTaken[scancode];
 }
 
 namespace {
 SDL_Window* splash = nullptr;
+SDL_Renderer* splashRenderer = nullptr;
 
 // The emblem is drawn rather than stored: a dark hull plate with an ember ring and two wing
 // stripes, in the game's blue and orange.
@@ -384,6 +467,26 @@ void PaintSplash(SDL_Surface* s) {
   }
   SDL_UnlockSurface(s);
 }
+// Drivers without a software window surface (SDL's native Wayland driver) paint the splash
+// through a renderer of its own. Its GL context is made before the game's and goes with the
+// splash; ShowSplash(false) makes the game's current again.
+bool PaintSplashThroughRenderer() {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 104, 50, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!picture) return false;
+  PaintSplash(picture);
+  bool painted = false;
+  splashRenderer = SDL_CreateRenderer(splash, -1, 0);
+  if (splashRenderer) {
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(splashRenderer, picture)) {
+      painted = SDL_RenderCopy(splashRenderer, texture, nullptr, nullptr) == 0;
+      SDL_RenderPresent(splashRenderer);
+      // The window keeps what was presented.
+      SDL_DestroyTexture(texture);
+    }
+  }
+  SDL_FreeSurface(picture);
+  return painted;
+}
 }  // namespace
 
 void ShowSplash(bool show) {
@@ -391,6 +494,8 @@ void ShowSplash(bool show) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) return;
   if (!show) {
+    if (splashRenderer) SDL_DestroyRenderer(splashRenderer);
+    splashRenderer = nullptr;
     if (splash) SDL_DestroyWindow(splash);
     splash = nullptr;
     // Whatever the splash's window did to the current context, the game's is current again.
@@ -409,6 +514,12 @@ void ShowSplash(bool show) {
   if (surface) {
     PaintSplash(surface);
     SDL_UpdateWindowSurface(splash);
+  } else if (!PaintSplashThroughRenderer()) {
+    // Nothing to show it with: no splash rather than an empty frame.
+    if (splashRenderer) SDL_DestroyRenderer(splashRenderer);
+    splashRenderer = nullptr;
+    SDL_DestroyWindow(splash);
+    splash = nullptr;
   }
   SDL_PumpEvents();
 }

@@ -3,8 +3,13 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
 #include <vector>
 
+#include "platform/app.h"
+#include "platform/codepage.h"
 #include "platform/input.h"
 
 namespace plat {
@@ -172,6 +177,18 @@ int32_t ScaleAxis(Sint16 v) {
   return static_cast<int32_t>(std::lround(-255.0 + (static_cast<double>(v) + 32768.0) * 510.0 / 65535.0));
 }
 
+std::string GuidText(SDL_JoystickGUID guid) {
+  char buf[33] = {};
+  SDL_JoystickGetGUIDString(guid, buf, sizeof buf);
+  return buf;
+}
+
+// A device event as SDL pushed it: added carries a device index, removed an instance id.
+struct DeviceEvent {
+  bool added;
+  int32_t which;
+};
+
 class SdlInputSource : public InputSource {
  public:
   void ReadKeyboard(uint8_t state[256]) override {
@@ -181,24 +198,65 @@ class SdlInputSource : public InputSource {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return;
     for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
-      if (keys[sc] && scancodeTable.dik[sc]) state[scancodeTable.dik[sc]] = 0x80;
+      if (keys[sc] && scancodeTable.dik[sc] && !KeyTakenByWindow(sc)) state[scancodeTable.dik[sc]] = 0x80;
     }
   }
 
-  int JoystickCount() override {
-    Enumerate();
-    return static_cast<int>(joysticks_.size());
+  std::vector<JoyInfo> OpenJoysticks() override {
+    CloseJoysticks();
+    std::vector<JoyInfo> found;
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return found;
+    // Whoever drains SDL's queue (the window's event loop, or nobody in a test), the watch sees
+    // every device event as it is pushed.
+    SDL_AddEventWatch(Watch, this);
+    watching_ = true;
+    const int n = SDL_NumJoysticks();
+    for (int i = 0; i < n; ++i) found.push_back(Open(i));
+    return found;
   }
 
-  std::string JoystickName(int index) override {
-    SDL_Joystick* j = Handle(index);
-    const char* name = j ? SDL_JoystickName(j) : nullptr;
-    return name ? name : "";
+  std::vector<JoyChange> TakeJoystickChanges() override {
+    std::vector<JoyChange> out;
+    if (!watching_ || !SDL_WasInit(SDL_INIT_JOYSTICK)) return out;
+    // Hot-plug detection of the system's backends runs here when no event loop pumps.
+    SDL_JoystickUpdate();
+    std::vector<DeviceEvent> events;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      events.swap(events_);
+    }
+    for (const DeviceEvent& e : events) {
+      if (e.added) {
+        // The index may be stale by now (more pads came or went since): every pad SDL lists
+        // that we have not seen yet is new, whatever the index said.
+        const int n = SDL_NumJoysticks();
+        for (int i = 0; i < n; ++i) {
+          const SDL_JoystickID iid = SDL_JoystickGetDeviceInstanceID(i);
+          if (iid < 0 || seen_.count(iid)) continue;
+          out.push_back(JoyChange{true, Open(i)});
+        }
+      } else {
+        const SDL_JoystickID iid = e.which;
+        auto open = open_.find(iid);
+        if (open != open_.end()) {
+          SDL_JoystickClose(open->second);
+          open_.erase(open);
+        } else if (seen_.count(iid)) {
+          // One that failed to open or that the game turned away: it never had a device.
+          seen_.erase(iid);
+          continue;
+        }
+        seen_.erase(iid);
+        JoyChange c;
+        c.info.id = iid;
+        out.push_back(c);
+      }
+    }
+    return out;
   }
 
-  // False for a controller that could not be opened or has been unplugged.
-  bool ReadJoystick(int index, JoyState& out) override {
-    SDL_Joystick* j = Handle(index);
+  bool ReadJoystick(int id, JoyState& out) override {
+    SDL_Joystick* j = Handle(id);
     if (!j) return false;
     SDL_JoystickUpdate();
     if (!SDL_JoystickGetAttached(j)) return false;
@@ -211,32 +269,68 @@ class SdlInputSource : public InputSource {
     return true;
   }
 
-  void Close() {
-    for (SDL_Joystick* j : joysticks_)
+  void CloseJoystick(int id) override {
+    auto it = open_.find(id);
+    if (it == open_.end()) return;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(it->second);
+    // Stays seen: a rescan must not offer it again until it is unplugged.
+    open_.erase(it);
+  }
+
+  void CloseJoysticks() override {
+    if (watching_) SDL_DelEventWatch(Watch, this);
+    watching_ = false;
+    for (auto& [iid, j] : open_)
       if (j && SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(j);
-    joysticks_.clear();
-    enumerated_ = false;
+    open_.clear();
+    seen_.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    events_.clear();
   }
 
  private:
-  // Once per run, in SDL's order; a controller that fails to open keeps its place as null.
-  void Enumerate() {
-    if (enumerated_) return;
-    enumerated_ = true;
-    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
-    int n = SDL_NumJoysticks();
-    for (int i = 0; i < n; ++i) joysticks_.push_back(SDL_JoystickOpen(i));
+  static int SDLCALL Watch(void* self, SDL_Event* e) {
+    if (e->type == SDL_JOYDEVICEADDED || e->type == SDL_JOYDEVICEREMOVED) {
+      auto* source = static_cast<SdlInputSource*>(self);
+      std::lock_guard<std::mutex> lock(source->mutex_);
+      // A flood of events must not grow without end: one rescan finds every newcomer anyway.
+      if (source->events_.size() < 4096)
+        source->events_.push_back({e->type == SDL_JOYDEVICEADDED, e->jdevice.which});
+    }
+    return 1;
   }
 
-  SDL_Joystick* Handle(int index) {
-    if (index < 0 || index >= static_cast<int>(joysticks_.size())) return nullptr;
+  JoyInfo Open(int index) {
+    JoyInfo info;
+    const SDL_JoystickID iid = SDL_JoystickGetDeviceInstanceID(index);
+    const char* name = SDL_JoystickNameForIndex(index);
+    info.name = W1252(name ? name : "");
+    info.guid = GuidText(SDL_JoystickGetDeviceGUID(index));
+    if (iid >= 0) seen_.insert(iid);
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    if (!j) return info;
+    info.id = SDL_JoystickInstanceID(j);
+    info.opened = true;
+    info.axes = SDL_JoystickNumAxes(j);
+    info.buttons = SDL_JoystickNumButtons(j);
+    seen_.insert(info.id);
+    open_[info.id] = j;
+    return info;
+  }
+
+  SDL_Joystick* Handle(int id) {
     // SDL_Quit closes everything behind our back.
     if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return nullptr;
-    return joysticks_[static_cast<size_t>(index)];
+    auto it = open_.find(id);
+    return it == open_.end() ? nullptr : it->second;
   }
 
-  std::vector<SDL_Joystick*> joysticks_;
-  bool enumerated_ = false;
+  std::map<SDL_JoystickID, SDL_Joystick*> open_;
+  // Every instance that has had its chance (opened, failed or turned away) while plugged in.
+  std::set<SDL_JoystickID> seen_;
+  std::mutex mutex_;
+  std::vector<DeviceEvent> events_;
+  bool watching_ = false;
 };
 SdlInputSource sdlInput;
 }  // namespace
@@ -248,10 +342,6 @@ InputSource& SdlInput() {
 int DikFromSdlScancode(int scancode) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
   return scancodeTable.dik[scancode];
-}
-
-void CloseSdlJoysticks() {
-  sdlInput.Close();
 }
 
 }  // namespace plat

@@ -572,7 +572,7 @@ void GLDevice::BindTarget() {
     target_ = 0;
     RefreshBackBufferSize();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Desktop full screen fits the picture at 4:3; the clear still covers the bars.
+    // The picture keeps its aspect in any window or screen; the clear still covers the bars.
     const PictureRect r = PictureArea(backW_, backH_);
     gl.Viewport(r.x, backH_ - r.y - r.h, r.w, r.h);
     gl.Uniform4f(mapLoc_, 2.0f / 1024.0f, -2.0f / 768.0f, -1.0f, 1.0f);

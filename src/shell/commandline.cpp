@@ -8,27 +8,40 @@
 #endif
 
 namespace {
-const char* const kUsage = "Aufruf: skorvane [--help | --version]\n";
+const char* const kUsage = "Aufruf: skorvane [--help | --version | [--replay] DATEI]\n";
 
 const char* const kHelp =
     "Skorvane:Kalvendrith, ein 2-D-Weltraum-Shoot-'em-up für einen oder zwei Spieler.\n"
     "\n"
     "  --help     diese Hilfe zeigen und beenden\n"
     "  --version  die Version zeigen und beenden\n"
+    "  [--replay] DATEI\n"
+    "             die Wiederholung DATEI (*.skvreplay) im Fenster zeigen; eine Taste beendet\n"
     "\n"
     "Die Menüs werden mit der Maus bedient; die Tasten der Schiffe stehen im Menü \"Steuerung\".\n"
     "config.ini, scores.ini, Game.sav und skorvane.log liegen im Programmordner, wenn er\n"
     "beschreibbar ist, sonst (und immer bei einer Installation) in $XDG_DATA_HOME/skorvane,\n"
-    "ohne XDG_DATA_HOME in ~/.local/share/skorvane.\n";
+    "ohne XDG_DATA_HOME in ~/.local/share/skorvane.\n"
+    "Jeder gespielte Level wird dort in Replays/ aufgenommen.\n";
 }  // namespace
 
 const char* GameVersion() {
   return SKORVANE_VERSION;
 }
 
-int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                      std::string* replayFile) {
+  if (replayFile) replayFile->clear();
   if (argc <= 1) return -1;
   const char* arg = argv[1];
+  // A file named alone is what the desktop entry passes; an option-like word is never a file.
+  const char* file = nullptr;
+  if (argc == 2 && arg[0] != '-' && arg[0] != '\0') file = arg;
+  if (argc == 3 && std::strcmp(arg, "--replay") == 0 && argv[2][0] != '\0') file = argv[2];
+  if (file) {
+    if (replayFile) *replayFile = file;
+    return -1;
+  }
   if (argc == 2 && std::strcmp(arg, "--help") == 0) {
     std::fputs(kUsage, out);
     std::fputs(kHelp, out);

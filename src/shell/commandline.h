@@ -1,10 +1,13 @@
-// The game's command line: --help and --version, nothing else.
+// The game's command line: --help, --version and a replay to show (--replay FILE, or the file
+// alone as the desktop entry passes it).
 #pragma once
 #include <cstdio>
+#include <string>
 
 // The version the build was made as.
 const char* GameVersion();
 // Handles the arguments before anything starts. Returns -1 when the game is to run (no
-// arguments), else the exit status after printing: 0 for --help and --version, 2 for anything
-// else (with a line on err).
-int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// arguments, or a replay to show, named in replayFile), else the exit status after printing: 0
+// for --help and --version, 2 for anything else (with a line on err).
+int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                      std::string* replayFile = nullptr);

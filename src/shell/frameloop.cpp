@@ -13,7 +13,9 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "replay/replay.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 
 bool startupPending = true;
 int64_t frameNumber = 0;
@@ -28,7 +30,9 @@ bool GameOnIdle() {
   }
   if (!startupSucceeded) return true;
   ++frameNumber;
+  HoldLevelWhileAway();
   TimerUpdate();
+  ReplayFrameBegins();
   PollInput();
 
   rawFrameTime = FrameTime;
@@ -44,8 +48,8 @@ bool GameOnIdle() {
     tickAccumulator = 0;
   }
 
-  // The whole virtual screen maps onto the client area, windowed or full screen alike, so the
-  // menu works at every resolution.
+  // The cursor goes back through the picture's place in the window, windowed or full screen
+  // alike, so the menu works at every resolution and window size.
   if (mouseSource == MouseSource::Window) {
     plat::CursorVirtual(mouseX, mouseY);
   } else {
@@ -76,12 +80,15 @@ bool GameOnIdle() {
   }
   EndScene();
   PresentScene();
+  ReplayFrameEnds();
   mouseClicked = false;
   return !plat::MainWindowHasFocus();
 }
 
 void FormKeyUp(int virtualKey) {
-  if (virtualKey == 19) GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
+  ReplayKeyUp(virtualKey);
+  if (virtualKey != 19 || PauseKeyTakesFocusPause()) return;
+  GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
 }
 
 void FormMouseDown(int button) {

@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/paths.h"
@@ -28,6 +29,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/pack.h"
+#include "replay/recorder.h"
 #include "shell/frameloop.h"
 #include "shell/savefiles.h"
 #include "world/playersettings.h"
@@ -46,6 +48,7 @@ std::string programFolderOverride;
 bool headlessStartup = false;
 bool requireVisibleDisplay = false;
 bool fixedRandomSeed = false;
+bool keepPlayerFiles = false;
 
 namespace {
 uint32_t startTick = 0;
@@ -83,6 +86,7 @@ void StopAtDisplay(const std::string& reason) {
 void Steps() {
   // 1-3
   TimerInit();
+  SetUpLanguage();
   plat::ShowMainWindow(false);
   plat::ShowSplash(true);
   plat::ShowWaitCursor();
@@ -270,8 +274,11 @@ bool DeleteFolder(const std::string& path) {
 
 void Shutdown() {
   startupSucceeded = false;
-  if (!leaveFilesAlone && !userFolder.empty()) WriteConfig(userFolder, skipSave, playerSettings);
-  if (!skipSave && !leaveFilesAlone && !userFolder.empty()) {
+  // A level still running ends here, in its replay too.
+  StopRecording();
+  const bool writeBack = !leaveFilesAlone && !keepPlayerFiles && !userFolder.empty();
+  if (writeBack) WriteConfig(userFolder, skipSave, playerSettings);
+  if (!skipSave && writeBack) {
     try {
       WriteSaveFiles(userFolder);
     } catch (const IoError& e) {

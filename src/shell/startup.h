@@ -24,6 +24,9 @@ extern bool headlessStartup;
 extern bool requireVisibleDisplay;
 // Set by the harness after seeding the generator itself.
 extern bool fixedRandomSeed;
+// Set while a replay plays: its options and scores are not the player's, so the shutdown writes
+// nothing back.
+extern bool keepPlayerFiles;
 
 void RunStartup();
 // Removes the extraction folder tree; false when a file could not be deleted.

@@ -19,10 +19,15 @@
 #include "platform/input.h"
 #include "platform/png.h"
 #include "platform/signals.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
+#include "shell/commandline.h"
 #include "shell/frameloop.h"
+#include "shell/replayrun.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 #include "sim/level_start.h"
 #include "sim/pilot.h"
 #include "sim/script.h"
@@ -33,17 +38,21 @@ namespace {
 struct Options {
   std::string programFolder;
   int64_t frames = 1;
+  bool framesGiven = false;
   double frameTime = 1.0;
   bool realtime = false;
   uint32_t seed = 1;
   std::string scriptPath;
   int level = -1;
   bool pilot = false;
+  PilotSkill pilotSkill = PilotSkill::expert;
   std::multimap<int64_t, std::string> states, drawLogs, screenshots;
   std::string audioLog;
   bool nullDevice = false;
   bool window = false;
   bool noShutdown = false;
+  std::string record, replay;
+  bool verify = false;
 };
 
 int Usage(const std::string& why) {
@@ -102,6 +111,7 @@ int RunHarness(int argc, char** argv) {
     } else if (a == "--frames") {
       if (!next(v) || !ParseInt64(v, n) || n < 0) return Usage("--frames needs a number >= 0");
       o.frames = n;
+      o.framesGiven = true;
     } else if (a == "--frame-time") {
       if (!next(v)) return Usage("--frame-time needs a number");
       char* end = nullptr;
@@ -116,6 +126,9 @@ int RunHarness(int argc, char** argv) {
       if (!next(o.scriptPath)) return Usage("--script needs a file");
     } else if (a == "--pilot") {
       o.pilot = true;
+    } else if (a == "--pilot-skill") {
+      if (!next(v) || !ParsePilotSkill(v.c_str(), o.pilotSkill))
+        return Usage("--pilot-skill needs novice, average or expert");
     } else if (a == "--level") {
       if (!next(v) || !ParseInt64(v, n) || n < 0 || n > 1000000) return Usage("--level needs a number >= 0");
       o.level = static_cast<int>(n);
@@ -131,12 +144,34 @@ int RunHarness(int argc, char** argv) {
       o.window = true;
     } else if (a == "--no-shutdown") {
       o.noShutdown = true;
+    } else if (a == "--record") {
+      if (!next(o.record)) return Usage("--record needs a file");
+    } else if (a == "--replay") {
+      if (!next(o.replay)) return Usage("--replay needs a file");
+    } else if (a == "--verify") {
+      o.verify = true;
     } else {
       return Usage("unknown option " + a);
     }
   }
   if (o.nullDevice && o.window) return Usage("--null-device and --window exclude each other");
   if (o.nullDevice && !o.screenshots.empty()) return Usage("--screenshot needs a render device (not --null-device)");
+  if (o.verify && o.replay.empty()) return Usage("--verify needs --replay");
+  if (!o.replay.empty() && o.level >= 0) return Usage("--replay and --level exclude each other");
+  treplay replay;
+  if (!o.replay.empty()) {
+    std::string why;
+    if (LoadReplayFile(o.replay, replay, why) != ReplayProblem::None) return Usage(why);
+    // The replay's options and scores are not this folder's: nothing is written back.
+    keepPlayerFiles = true;
+    const int64_t length = static_cast<int64_t>(replay.frames.size());
+    if (!o.framesGiven || o.frames == 0 || o.frames > length) o.frames = length;
+  }
+  if (!o.record.empty()) {
+    std::string folder = o.record.substr(0, o.record.find_last_of('/') + 1);
+    if (!folder.empty() && !FolderExists(folder)) return Usage("cannot write " + o.record + ": no such folder");
+    RecordNextLevelInto(o.record, GameVersion());
+  }
 
   Script script;
   if (!o.scriptPath.empty()) {
@@ -157,6 +192,7 @@ int RunHarness(int argc, char** argv) {
   plat::FixedClock fixedClock;
   if (!o.realtime) plat::SetClock(&fixedClock);
   SeedRandom(o.seed);
+  SetPilotSkill(o.pilotSkill, o.seed);
   fixedRandomSeed = true;
   programFolderOverride = o.programFolder.empty() ? ExecutableFolder() : o.programFolder;
   if (programFolderOverride.back() != '/') programFolderOverride += '/';
@@ -165,6 +201,7 @@ int RunHarness(int argc, char** argv) {
   };
   plat::ScriptedInput scripted;
   scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
+  for (int n : script.pluggedInLater) scripted.AbsentAtStart(n - 1);
   if (o.window) scripted.alsoReal = &plat::SdlInput();
   // What the script holds; the pilot's keys go on top of it afresh every frame.
   uint8_t scriptKeys[256] = {};
@@ -221,6 +258,8 @@ int RunHarness(int argc, char** argv) {
   };
 
   auto finish = [&](int code) {
+    StopRecording();
+    EndPlayback();
     if (!o.noShutdown) Shutdown();
     drawSpriteHook = nullptr;
     beforePresentHook = nullptr;
@@ -248,6 +287,13 @@ int RunHarness(int argc, char** argv) {
       return finish(2);
     }
   }
+  if (!o.replay.empty()) {
+    std::string why;
+    if (BeginPlayback(std::move(replay), why) != ReplayProblem::None) {
+      std::fprintf(stderr, "skorvane-sim: %s: %s\n", o.replay.c_str(), why.c_str());
+      return finish(2);
+    }
+  }
 
   for (int64_t frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
     bool closed = false;
@@ -260,6 +306,8 @@ int RunHarness(int argc, char** argv) {
           case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
           case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
           case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+          case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
+          case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
           default: break;
         }
       }
@@ -281,7 +329,10 @@ int RunHarness(int argc, char** argv) {
             (e.b == 0 ? j.x : e.b == 1 ? j.y : j.z) = e.c;
             break;
           }
+          case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
+          case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
           case ScriptEvent::Pause: FormKeyUp(19); break;
+          case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
           case ScriptEvent::Close: closed = true; break;
         }
       }
@@ -300,7 +351,13 @@ int RunHarness(int argc, char** argv) {
       }
     }
     if (!o.realtime) fixedClock.Advance(o.frameTime);
+    DeliverReplayEvents();
     GameOnIdle();
+    if (o.verify && PlaybackMismatchFrame() >= 0) {
+      std::fprintf(stderr, "skorvane-sim: %s: the game's state differs from the replay's at frame %lld\n",
+                   o.replay.c_str(), static_cast<long long>(PlaybackMismatchFrame()));
+      return finish(4);
+    }
     if (drawLog.is_open()) {
       drawLog.close();
       // Several logs of one frame get the same lines.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kHorizon = 14;      // frames looked ahead
 constexpr double kFade = 0.93;    // later danger is less certain
 constexpr double kGoalX = 0.035;  // health points one unit off the wanted column is worth
 constexpr double kGoalY = 0.012;
@@ -27,7 +28,11 @@ struct tmover {
   double x, y;    // screen position now
   double vx, vy;  // screen movement per time unit
   double damage;  // health the ship loses on contact
+  double age;     // time units since it was fired
+  uint64_t id;    // the same for a shot in every frame it flies
 };
+
+using tkey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
 
 // An enemy as the pilot sees it: its hit box on the screen and where it drifts.
 struct tbody {
@@ -35,6 +40,7 @@ struct tbody {
   double vx, vy;
   double damage;
   bool boss;
+  tkey key;  // schedule identity of its enemy
 };
 
 // A move held for some frames, then no key to the horizon.
@@ -42,8 +48,51 @@ struct tplan {
   int dx, dy, frames;
 };
 
+struct tworld {
+  double t = 1;  // time units of a frame
+  std::vector<tmover> shots;
+  std::vector<tbody> bodies;
+  std::vector<int32_t> bodyEnemy;  // level.enemies index of each body, -1: gone since
+};
+
+// What the pilot saw at one moment of its own clock.
+struct tsight {
+  double time;
+  tworld world;
+};
+
+// The skills: the expert first reaches the keys in the frame it sees a change; the others are
+// near what a beginner and a regular player of such games manage.
+const tpilotskill skills[] = {
+    {9, 6, 12, 16, 40, 0.25},  // novice: 0.3 s to react
+    {6, 10, 5, 7, 16, 0.1},    // average: 0.2 s
+    {0, 14, 0, 0, 0, 0},       // expert
+};
+
+PilotSkill currentSkill = PilotSkill::expert;
+uint32_t currentSeed = 1;
+
+uint64_t Mix(uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// 0 <= u < 1 from a hash.
+double Unit(uint64_t h) {
+  return double(h >> 11) * 0x1.0p-53;
+}
+
 struct tpilot {
   int64_t loadCount = -1;
+  double clock = 0;           // time units seen so far
+  std::deque<tsight> memory;  // sights not yet reacted to, oldest first
+  uint64_t random = 0;        // the pilot's own generator
+  int32_t aimFor[2] = {-1, -1};
+  double aimSince[2] = {0, 0};
+  double aimOffset[2] = {0, 0};
+  int lastDx[2] = {0, 0}, lastDy[2] = {0, 0};
   // last seen screen centre of each enemy, by its schedule identity
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::pair<double, double>> lastSeen;
   int32_t target[2] = {-1, -1};  // index into level.enemies
@@ -56,7 +105,19 @@ struct tpilot {
 
 tpilot pilot;
 
-using tkey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+const tpilotskill& Skill() {
+  return skills[static_cast<int>(currentSkill)];
+}
+
+void Forget() {
+  pilot = tpilot{};
+  pilot.random = Mix(uint64_t(currentSeed) * 3 + static_cast<uint64_t>(currentSkill));
+}
+
+double Draw() {
+  pilot.random = Mix(pilot.random);
+  return Unit(pilot.random);
+}
 
 // Schedule identity of entry i; `nth` tells apart enemies that share type and start.
 tkey KeyOf(size_t i, std::map<tkey, int32_t>& seen) {
@@ -65,13 +126,6 @@ tkey KeyOf(size_t i, std::map<tkey, int32_t>& seen) {
   int32_t nth = seen[base]++;
   return {e.enemyType, e.startX, e.startY, nth};
 }
-
-struct tworld {
-  double t = 1;  // time units of a frame
-  std::vector<tmover> shots;
-  std::vector<tbody> bodies;
-  std::vector<int32_t> bodyEnemy;  // level.enemies index of each body
-};
 
 tworld Observe() {
   tworld w;
@@ -82,7 +136,11 @@ tworld Observe() {
     double vx = -SinDeg(s.direction * 0.9) * s.speed, vy = -CosDeg(s.direction * 0.9) * s.speed;
     // a continuous shot stays while it overlaps: count a few time units of contact
     double damage = s.continuous ? s.damage * 4 : s.damage;
-    w.shots.push_back({s.x, s.y + pos, vx, vy + scroll, damage});
+    // where and when it was fired: shots fly straight in the level
+    uint64_t id = Mix(uint64_t(int64_t(std::llround((pilot.clock - s.age) * 4))));
+    id = Mix(id ^ uint64_t(int64_t(std::llround(s.x - vx * s.age))));
+    id = Mix(id ^ uint64_t(int64_t(std::llround(s.y - (vy * s.age)))) ^ (uint64_t(uint32_t(s.kind)) << 40));
+    w.shots.push_back({s.x, s.y + pos, vx, vy + scroll, damage, s.age, id});
   }
   std::map<tkey, int32_t> seen;
   std::map<tkey, std::pair<double, double>> now;
@@ -110,11 +168,44 @@ tworld Observe() {
       tp = std::min(tp, double(c.Y1)), b = std::max(b, double(c.Y2));
     }
     w.bodies.push_back(
-        {left + l, top + tp, left + r, top + b, vx, vy, std::min(e.hitPoints, 2000.0), type.boss != 0});
+        {left + l, top + tp, left + r, top + b, vx, vy, std::min(e.hitPoints, 2000.0), type.boss != 0, key});
     w.bodyEnemy.push_back(static_cast<int32_t>(i));
   }
   pilot.lastSeen = std::move(now);
   return w;
+}
+
+// The world the pilot acts on: what it saw a reaction time ago, carried on as it was moving then,
+// without the shots it has not noticed yet and with the paths it misjudges.
+tworld Perceive(const tworld& w) {
+  const tpilotskill& skill = Skill();
+  if (skill.reaction <= 0 && skill.noticeMean <= 0 && skill.shotError <= 0) return w;
+  pilot.memory.push_back({pilot.clock, w});
+  size_t pick = 0;  // the newest sight old enough; at the start the first one
+  for (size_t i = 0; i < pilot.memory.size(); ++i)
+    if (pilot.memory[i].time <= pilot.clock - skill.reaction + 1e-6) pick = i;
+  pilot.memory.erase(pilot.memory.begin(), pilot.memory.begin() + static_cast<std::ptrdiff_t>(pick));
+  const tsight& sight = pilot.memory.front();
+  const double dt = pilot.clock - sight.time;
+  tworld p;
+  p.t = w.t;
+  for (tmover m : sight.world.shots) {
+    const uint64_t h = Mix(m.id ^ (uint64_t(currentSeed) << 20));
+    const double notice = std::min(-skill.noticeMean * std::log(1 - Unit(h)), 4 * skill.noticeMean);
+    if (m.age < notice) continue;
+    m.x += m.vx * dt + (2 * Unit(Mix(h)) - 1) * skill.shotError;
+    m.y += m.vy * dt;
+    p.shots.push_back(m);
+  }
+  std::map<tkey, int32_t> index;
+  for (size_t b = 0; b < w.bodies.size(); ++b) index[w.bodies[b].key] = w.bodyEnemy[b];
+  for (tbody b : sight.world.bodies) {
+    b.left += b.vx * dt, b.right += b.vx * dt, b.top += b.vy * dt, b.bottom += b.vy * dt;
+    auto it = index.find(b.key);
+    p.bodies.push_back(b);
+    p.bodyEnemy.push_back(it == index.end() ? -1 : it->second);
+  }
+  return p;
 }
 
 struct tship {
@@ -142,7 +233,7 @@ double Outside(double px, double py, double x, double y, double w, double h) {
 double Danger(const tship& s, const tworld& w, const tplan& p, double& endX, double& endY) {
   double x = s.x, y = s.y, danger = 0, fade = 1;
   const double shotFactor = s.diff * s.damageFactor, hullFactor = s.diff / s.damageFactor;
-  for (int j = 1; j <= kHorizon; ++j) {
+  for (int j = 1; j <= Skill().horizon; ++j) {
     // shots and hulls of frame j meet the ship where the frame before left it
     const double tj = j * w.t;
     for (const tmover& m : w.shots) {
@@ -212,6 +303,7 @@ int32_t ChooseTarget(int32_t k, const tship& s, const tworld& w) {
   for (size_t b = 0; b < w.bodies.size(); ++b) {
     const tbody& body = w.bodies[b];
     int32_t e = w.bodyEnemy[b];
+    if (e < 0) continue;  // destroyed while the pilot was still reacting
     const tenemy& en = level.enemies[static_cast<size_t>(e)];
     if (TypeOf(en).inv) continue;
     if (body.bottom > 560 || body.bottom < 0) continue;  // nothing to shoot at from below
@@ -257,6 +349,19 @@ struct tcontrols {
   bool up = false, down = false, left = false, right = false, fire = false, rocket = false, change = false;
 };
 
+// How far off its target's column the ship lines up; a new target or a while on the same one
+// brings a new error.
+double Aim(int32_t k, int32_t enemy) {
+  const double error = Skill().aimError;
+  if (error <= 0) return 0;
+  if (enemy != pilot.aimFor[k] || pilot.clock - pilot.aimSince[k] >= 20) {
+    pilot.aimFor[k] = enemy;
+    pilot.aimSince[k] = pilot.clock;
+    pilot.aimOffset[k] = (2 * Draw() - 1) * error;
+  }
+  return pilot.aimOffset[k];
+}
+
 tcontrols Decide(int32_t k, const tworld& w, const std::vector<int32_t>& claim) {
   tcontrols c;
   const tplayer& p = playerStates[k];
@@ -278,7 +383,7 @@ tcontrols Decide(int32_t k, const tworld& w, const std::vector<int32_t>& claim) 
     const tbody& b = w.bodies[static_cast<size_t>(target)];
     double flight = std::max(0.0, (s.y - b.bottom) / 45.0);
     double cx = (b.left + b.right) / 2 + b.vx * flight;
-    goalX = cx - s.w / 2;
+    goalX = cx - s.w / 2 + Aim(k, w.bodyEnemy[static_cast<size_t>(target)]);
     goalY = std::clamp(b.bottom + 170, 560.0, 690.0);
   }
   double bestBonus = 1e18;
@@ -292,12 +397,13 @@ tcontrols Decide(int32_t k, const tworld& w, const std::vector<int32_t>& claim) 
 
   static const int dirs[9][2] = {{0, 0},   {-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                  {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  static const int holds[] = {1, 3, 6, kHorizon};
+  const int horizon = Skill().horizon;
+  const int holds[] = {1, 3, 6, horizon};
   double best = 1e18;
-  tplan chosen{0, 0, kHorizon};
+  tplan chosen{0, 0, horizon};
   for (const auto& d : dirs)
     for (int hold : holds) {
-      if (d[0] == 0 && d[1] == 0 && hold != kHorizon) continue;
+      if (d[0] == 0 && d[1] == 0 && hold != horizon) continue;
       tplan plan{d[0], d[1], hold};
       double ex = 0, ey = 0;
       double cost = Danger(s, w, plan, ex, ey);
@@ -307,6 +413,8 @@ tcontrols Decide(int32_t k, const tworld& w, const std::vector<int32_t>& claim) 
       cost += 0.03 * edge + 0.02 * std::max(0.0, ey - 660);
       if (cost < best - 1e-9) best = cost, chosen = plan;
     }
+  if (Skill().slip > 0 && Draw() < Skill().slip) chosen.dx = pilot.lastDx[k], chosen.dy = pilot.lastDy[k];
+  pilot.lastDx[k] = chosen.dx, pilot.lastDy[k] = chosen.dy;
   c.left = chosen.dx < 0;
   c.right = chosen.dx > 0;
   c.up = chosen.dy < 0;
@@ -340,14 +448,35 @@ void Hold(int32_t code, int32_t device, uint8_t keys[256], std::vector<plat::Joy
 
 }  // namespace
 
+const tpilotskill& PilotSkillOf(PilotSkill skill) {
+  return skills[static_cast<int>(skill)];
+}
+
+bool ParsePilotSkill(const char* text, PilotSkill& skill) {
+  static const char* const names[] = {"novice", "average", "expert"};
+  for (int i = 0; i < 3; ++i)
+    if (std::strcmp(text, names[i]) == 0) {
+      skill = static_cast<PilotSkill>(i);
+      return true;
+    }
+  return false;
+}
+
+void SetPilotSkill(PilotSkill skill, uint32_t seed) {
+  currentSkill = skill;
+  currentSeed = seed;
+  Forget();
+}
+
 void PilotPress(uint8_t keys[256], std::vector<plat::JoyState>& joysticks) {
   if (menuActive || outcomeDone) return;
   if (pilot.loadCount != levelLoadCount) {
     // a new level (or the same one again): nothing seen before holds
-    pilot = tpilot{};
+    Forget();
     pilot.loadCount = levelLoadCount;
   }
-  const tworld w = Observe();
+  pilot.clock += FrameTime > 0 ? FrameTime : 1.0;
+  const tworld w = Perceive(Observe());
   const std::vector<int32_t> claim = ClaimBonuses();
   for (int32_t k = 0; k <= lastPlayer; ++k) {
     const tplayer& p = playerStates[k];

@@ -1,6 +1,7 @@
 // Script reader.
 #include "sim/script.h"
 
+#include <cctype>
 #include <sstream>
 
 namespace {
@@ -15,6 +16,16 @@ bool ToInt(const std::string& s, int64_t& v) {
     v = std::stoll(s);
   } catch (...) {
     return false;
+  }
+  return true;
+}
+
+bool ToGuid(const std::string& s, std::string& guid) {
+  if (s.size() != 32) return false;
+  guid.clear();
+  for (char c : s) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    guid.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
   return true;
 }
@@ -69,7 +80,7 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
       ev.kind = ScriptEvent::Button;
       ev.a = t[2] == "left" ? 1 : 3;
     } else if (kind == "joy") {
-      if (t.size() < 6 || !ToInt(t[2], a) || a < 1 || a > 16) return Fail(error, lineNo, "expected: joy <n 1..16> ...");
+      if (t.size() < 4 || !ToInt(t[2], a) || a < 1 || a > 16) return Fail(error, lineNo, "expected: joy <n 1..16> ...");
       if (t[3] == "button") {
         if (t.size() != 6 || !ToInt(t[4], b) || b < 0 || b > 127 || !downUp(t[5], ev.c))
           return Fail(error, lineNo, "expected: joy <n> button <0..127> down|up");
@@ -80,13 +91,25 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
         ev.kind = ScriptEvent::JoyAxis;
         b = t[4] == "x" ? 0 : (t[4] == "y" ? 1 : 2);
         ev.c = static_cast<int32_t>(c);
+      } else if (t[3] == "attach") {
+        if (t.size() > 5 || (t.size() == 5 && !ToGuid(t[4], ev.guid)))
+          return Fail(error, lineNo, "expected: joy <n> attach [GUID of 32 hex digits]");
+        ev.kind = ScriptEvent::JoyAttach;
+      } else if (t[3] == "detach") {
+        if (t.size() != 4) return Fail(error, lineNo, "expected: joy <n> detach");
+        ev.kind = ScriptEvent::JoyDetach;
       } else {
-        return Fail(error, lineNo, "expected: joy <n> button|axis ...");
+        return Fail(error, lineNo, "expected: joy <n> button|axis|attach|detach ...");
       }
       ev.a = static_cast<int32_t>(a);
       if (ev.kind == ScriptEvent::JoyButton) ev.b = static_cast<int32_t>(b);
       else ev.b = static_cast<int32_t>(b);
       if (a > out.maxJoystick) out.maxJoystick = static_cast<int>(a);
+    } else if (kind == "focus") {
+      if (t.size() != 3 || (t[2] != "lost" && t[2] != "gained"))
+        return Fail(error, lineNo, "expected: focus lost|gained");
+      ev.kind = ScriptEvent::Focus;
+      ev.a = t[2] == "gained" ? 1 : 0;
     } else if (kind == "pause") {
       if (t.size() != 2) return Fail(error, lineNo, "expected: pause");
       ev.kind = ScriptEvent::Pause;
@@ -97,6 +120,13 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
       return Fail(error, lineNo, "unknown event '" + kind + "'");
     }
     out.byFrame[frame].push_back(ev);
+  }
+  std::set<int> plugged;
+  for (const auto& [frame, events] : out.byFrame) {
+    for (const ScriptEvent& e : events) {
+      if (e.kind != ScriptEvent::JoyAttach && e.kind != ScriptEvent::JoyDetach) continue;
+      if (plugged.insert(e.a).second && e.kind == ScriptEvent::JoyAttach) out.pluggedInLater.insert(e.a);
+    }
   }
   return true;
 }

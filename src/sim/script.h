@@ -2,18 +2,23 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Key, Char, Mouse, Button, JoyButton, JoyAxis, Pause, Close } kind;
+  enum Kind { Key, Char, Mouse, Button, JoyButton, JoyAxis, JoyAttach, JoyDetach, Focus, Pause, Close } kind;
   int32_t a = 0, b = 0, c = 0;  // key: code, down | char: byte | mouse: x, y | button: 1/3, down
                                 // joy button: n, b, down | joy axis: n, axis 0..2, value
+                                // joy attach, detach: n | focus: 1 gained, 0 lost
+  std::string guid;             // joy attach: 32 lower-case hex digits, or empty for the pad's own
 };
 
 struct Script {
   std::map<int64_t, std::vector<ScriptEvent>> byFrame;
   int maxJoystick = 0;
+  // Pads whose first plug event is an attach: not there at the start-up.
+  std::set<int> pluggedInLater;
 };
 
 // False with "line N: reason" on a malformed line.

@@ -8,4 +8,15 @@ void WriteInputState(json& s) {
   for (int code = 0; code < 256; ++code)
     if (keyboardState[code] >= 128) down.push_back(code);
   s["keysDown"] = std::move(down);
+  json pads = json::array();
+  for (size_t d = 1; d < inputDevices.size(); ++d) {
+    const fidevice& j = inputDevices[d];
+    json pad;
+    pad["device"] = d;
+    pad["guid"] = j.guid;
+    pad["name"] = GameText(j.name);
+    pad["connected"] = j.device;
+    pads.push_back(std::move(pad));
+  }
+  s["joysticks"] = std::move(pads);
 }

@@ -170,3 +170,39 @@ TEST(Config, PlayerColourChannelsOutsideAByteSpillIntoTheirNeighbours) {
     EXPECT_EQ(playerStates[0].colour, c.colour) << c.keys;
   }
 }
+
+// The mode in use at the shutdown (Alt+Enter may have changed it) goes back as windowed; a value
+// that already means that mode is left as the file spells it.
+TEST(Config, ShutdownKeepsTheModeInUse) {
+  struct Case {
+    const char* stored;  // the windowed line as the file has it ("" = none)
+    uint8_t inUse;
+    const char* want;  // the line after the shutdown ("" = still none)
+  } cases[] = {
+      {"windowed=1\r\n", 0, "windowed=0"},
+      {"windowed=0\r\n", 1, "windowed=1"},
+      {"windowed=1\r\n", 1, "windowed=1"},
+      {"windowed=256\r\n", 0, "windowed=256"},
+      {"windowed=256\r\n", 1, "windowed=1"},
+      {"", 0, ""},
+      {"", 1, "windowed=1"},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    std::string dir = MakeTempFolder("cfg");
+    WriteFile(dir + "config.ini",
+              std::string("[Graphics]\r\n") + c.stored + "resX=1024\r\n[Gen]\r\nConfig=1\r\n");
+    ASSERT_TRUE(ReadConfig(dir, playerSettings));
+    gameConfig.windowed = c.inUse;
+    WriteConfig(dir, false, playerSettings);
+    const std::string text = ReadFile(dir + "config.ini");
+    if (*c.want) {
+      EXPECT_NE(text.find(c.want), std::string::npos) << c.stored << " in use " << int(c.inUse) << ":\n"
+                                                      << text;
+    } else {
+      EXPECT_EQ(text.find("windowed"), std::string::npos) << text;
+    }
+    // Written into the display's own section, never a second one.
+    EXPECT_EQ(text.find("[Graphics]"), text.rfind("[Graphics]")) << text;
+  }
+}

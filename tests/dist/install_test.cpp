@@ -115,8 +115,11 @@ TEST(Install, StagedTreeHoldsThePackageFilesAndPassesTheValidators) {
   std::string usr = root + "usr/";
   for (const std::string& file : std::vector<std::string>{
            "bin/skorvane", "share/skorvane/config.ini", "share/skorvane/Level/levels.txt",
-           "share/skorvane/Data/cred.crd", "share/applications/" + kAppId + ".desktop",
-           "share/metainfo/" + kAppId + ".metainfo.xml", "share/man/man6/skorvane.6"}) {
+           "share/skorvane/Data/cred.crd", "share/skorvane/Data/en/cred.crd",
+           "share/locale/en/LC_MESSAGES/skorvane.mo", "share/applications/" + kAppId + ".desktop",
+           "share/metainfo/" + kAppId + ".metainfo.xml", "share/man/man6/skorvane.6",
+           "share/mime/packages/" + kAppId + ".xml",
+           "share/icons/hicolor/48x48/mimetypes/application-x-skorvane-replay.png"}) {
     EXPECT_TRUE(fs::is_regular_file(usr + file)) << file;
   }
   EXPECT_TRUE(fs::is_directory(usr + "share/skorvane/Gfx"));
@@ -134,6 +137,17 @@ TEST(Install, StagedTreeHoldsThePackageFilesAndPassesTheValidators) {
     EXPECT_EQ(h, uint32_t(size));
     EXPECT_EQ(type, 6) << "icons carry an alpha channel";
   }
+
+  // The replay type builds into a MIME database: a file named *.skvreplay, or starting with the
+  // replay's magic, is application/x-skorvane-replay.
+  Ran mime = Exec({"/usr/bin/update-mime-database", usr + "share/mime"});
+  EXPECT_EQ(mime.status, 0) << mime.output;
+  EXPECT_TRUE(fs::is_regular_file(usr + "share/mime/application/x-skorvane-replay.xml")) << mime.output;
+  EXPECT_NE(ReadFile(usr + "share/mime/globs2").find("application/x-skorvane-replay:*.skvreplay"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(usr + "share/applications/" + kAppId + ".desktop")
+                .find("MimeType=application/x-skorvane-replay;"),
+            std::string::npos);
 
   Ran desktop = Exec({"/usr/bin/desktop-file-validate", usr + "share/applications/" + kAppId + ".desktop"});
   EXPECT_EQ(desktop.status, 0) << desktop.output;

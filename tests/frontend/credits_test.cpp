@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/config.h"
+#include "base/errors.h"
+#include "base/language.h"
+#include "base/paths.h"
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/particles.h"
 #include "gameplay/levelrun.h"
 #include "support/draw_capture.h"
+#include "support/sim_runner.h"
 #include "world/frontend.h"
 
 namespace {
@@ -221,3 +226,34 @@ TEST_F(CreditsTest, EndTextRisesOutOfBlack) {
 }
 
 }  // namespace
+
+TEST(CreditsFiles, TheLanguagesVersionsReplaceTheGermanFilesWhereThereAreAny) {
+  const std::string saved = dataFolder;
+  dataFolder = MakeTempFolder("credlang");
+  WriteFile(dataFolder + "Data/cred.crd", "mitwirkende\r\n\r\ndanke\r\n");
+  WriteFile(dataFolder + "Data/end.end", "ende\r\n");
+  WriteFile(dataFolder + "Data/en/cred.crd", "credits\r\nthanks\r\n");
+  struct Case {
+    std::string code;
+    std::vector<std::string> credits, end;
+  } cases[] = {
+      {"", {"mitwirkende", "", "danke"}, {"ende"}},
+      {"en", {"credits", "thanks"}, {"ende"}},  // no English end text: the German one
+  };
+  for (const Case& c : cases) {
+    language = tlanguage{c.code, {}};
+    ReadCreditsAndEndText();
+    EXPECT_EQ(creditsLines, c.credits) << c.code;
+    EXPECT_EQ(endLines, c.end) << c.code;
+    EXPECT_EQ(creditsBurnX.size(), c.credits.size()) << c.code;
+  }
+  // The German file must be there even so: the English one alone is not enough.
+  std::filesystem::remove(dataFolder + "Data/cred.crd");
+  EXPECT_THROW(ReadCreditsAndEndText(), IoError);
+  language = tlanguage{};
+  dataFolder = saved;
+  creditsLines.clear();
+  endLines.clear();
+  creditsBurnX.clear();
+  creditsBurnDone.clear();
+}

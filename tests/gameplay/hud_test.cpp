@@ -5,8 +5,10 @@
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
+#include "graphics/font.h"
 #include "shell/frameloop.h"
 #include "support/draw_capture.h"
+#include "support/language_fixture.h"
 #include "world/frontend.h"
 
 namespace {
@@ -319,6 +321,61 @@ TEST_F(HudTest, KillPercentageHiddenWithoutKillLimitOrEnemies) {
     DrawHud();
     for (const auto& s : cap.calls) EXPECT_NE(s.y, 748) << c.killLimit << " " << c.total;
   }
+}
+
+}  // namespace
+
+TEST_F(HudTest, OutcomesAndPercentageInTheLanguageShownCentredByTheirOwnLength) {
+  EnglishTexts english;
+  struct Case {
+    size_t remaining;
+    bool hasBoss;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {10, false, {"Mission accomplished"}},
+      {11, false, {"Mission failed", "Too few enemies destroyed"}},
+      {1, true, {"Mission failed", "Target was not destroyed"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    PastTheEnd(0.5, 20, c.remaining);
+    level.hasBoss = c.hasBoss;
+    CheckLevelEnd();
+    EXPECT_EQ(messageQueue, c.messages) << c.remaining;
+  }
+
+  SetUp();
+  level.killLimit = 0.5;
+  level.enemyTotal = 20;
+  level.enemies.assign(5, tenemy{});
+  DrawCapture cap;
+  DrawHud();
+  std::vector<DrawSpriteCall> text;
+  for (const auto& s : cap.OfTexture(Tex(8)))
+    if (s.y == 748) text.push_back(s);
+  // "Percent destroyed: 75": 21 characters from 512 - 210, the two spaces draw nothing.
+  ASSERT_EQ(text.size(), 19u);
+  EXPECT_EQ(text[0].x, 302);
+  EXPECT_EQ(text[0].frame, GlyphIndex('p'));
+  EXPECT_EQ(text[18].x, 302 + 20 * 20);
+}
+
+namespace {
+
+// A line put up at once sits above the one being typed, which goes on typing where it was; with
+// game time standing still it stays whole.
+TEST_F(HudTest, LineShownAtOnceKeepsTheTypingLineLast) {
+  ShowMessageNow("Eins");
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", ""}));
+  AddMessage("abc");
+  Frames(2);
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", "ab"}));
+  ShowMessageNow("Zwei");
+  Frames(2);
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", "Zwei", "abc", ""}));
+  FrameTime = 0;
+  Frames(500);
+  EXPECT_EQ(messageLines, (std::vector<std::string>{"Eins", "Zwei", "abc", ""}));
 }
 
 }  // namespace

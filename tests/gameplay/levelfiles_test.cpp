@@ -9,6 +9,7 @@
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "shell/savefiles.h"
+#include "support/language_fixture.h"
 #include "support/level_fixture.h"
 #include "support/sim_runner.h"
 #include "world/frontend.h"
@@ -314,4 +315,41 @@ TEST_F(LoadLevelTest, ColourChannelsOutsideAByteSpillIntoTheirNeighbours) {
     EXPECT_EQ(level.enemyTypes[0].exploG, static_cast<uint8_t>(std::stoi(g)));
     EXPECT_EQ(level.enemyTypes[0].exploB, static_cast<uint8_t>(std::stoi(b)));
   }
+}
+
+TEST_F(LoadLevelTest, TheLanguagesTextsWinKeyByKeyAndALevelWithoutThemStaysGerman) {
+  WriteFile(dataFolder + "Level/brief.txt", "Zeile eins\r\nZeile zwei\r\n");
+  WriteFile(dataFolder + "Level/en/brief.txt", "Line one\r\n");
+  Level("both.lvl", {"[Brief]", "TEXT=brief.txt", "0Text=Erste", "0PosX=5", "0PosY=6", "1Text=Zweite",
+                     "1PosX=7", "1PosY=8", "[Messages]", "0TXT=Eins", "0POS=10", "1TXT=Zwei", "1POS=20"});
+  // Texts only, under the German keys; a key the German file lacks adds nothing.
+  WriteFile(dataFolder + "Level/en/both.lvl",
+            Ini({"[Brief]", "0Text=First", "5Text=Sixth", "[Messages]", "1TXT=Two", "2TXT=Three"}));
+  Level("own.lvl", {"[Brief]", "TEXT=own.txt", "0Text=Eigene", "[Messages]", "0TXT=Meldung", "0POS=3"});
+  WriteFile(dataFolder + "Level/own.txt", "Mein Einsatz\r\n");
+  Level("none.lvl", {"[General]", "Speed=1"});
+  EnglishTexts english;
+
+  Load(0);
+  EXPECT_EQ(level.briefRemain, (std::vector<std::string>{"Line one"}));
+  EXPECT_EQ(level.briefTyped.size(), 1u);
+  ASSERT_EQ(level.briefTexts.size(), 2u);
+  EXPECT_EQ(level.briefTexts[0].text, "First");
+  EXPECT_EQ(level.briefTexts[0].posX, 5);
+  EXPECT_EQ(level.briefTexts[0].posY, 6);
+  EXPECT_EQ(level.briefTexts[1].text, "Zweite");
+  ASSERT_EQ(level.levelMessages.size(), 2u);
+  EXPECT_EQ(level.levelMessages[0].text, "Eins");
+  EXPECT_EQ(level.levelMessages[1].text, "Two");
+  EXPECT_EQ(level.levelMessages[1].pos, 20);
+
+  Load(1);  // a player's level without English
+  EXPECT_EQ(level.briefRemain, (std::vector<std::string>{"Mein Einsatz"}));
+  ASSERT_EQ(level.briefTexts.size(), 1u);
+  EXPECT_EQ(level.briefTexts[0].text, "Eigene");
+  ASSERT_EQ(level.levelMessages.size(), 1u);
+  EXPECT_EQ(level.levelMessages[0].text, "Meldung");
+
+  Load(2);  // no briefing at all: the replacement in the player's language
+  EXPECT_EQ(level.briefRemain, (std::vector<std::string>{"No description available.", "BOTCHED"}));
 }

@@ -26,16 +26,13 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-// A scripted source whose joystick `broken` cannot be opened, and whose `unplugged` one goes away
-// after start-up.
+// A scripted source whose `unplugged` joystick stops answering after start-up without a word.
 class FlakySource : public plat::ScriptedInput {
  public:
-  int broken = -1;
   int unplugged = -1;
   bool started = false;
   int reads = 0;
   bool ReadJoystick(int index, plat::JoyState& out) override {
-    if (index == broken) return false;
     if (index == unplugged && started) return false;
     ++reads;
     return ScriptedInput::ReadJoystick(index, out);
@@ -75,7 +72,8 @@ TEST_F(InputTest, NoJoystickGivesOnlyTheKeyboard) {
 
 TEST_F(InputTest, LogLinesForTwoJoysticksOneBroken) {
   source.joysticks.resize(2);
-  source.broken = 1;
+  source.pads.resize(2);
+  source.pads[1].openable = false;
   InitInput();
   ASSERT_EQ(inputDevices.size(), 3u);
   const std::vector<std::string> want = {"Initialisiere DirectInput...",
@@ -194,6 +192,174 @@ TEST_F(InputTest, NothingIsDownBeforeSetUpOrAfterRelease) {
   ReleaseInput();
   EXPECT_TRUE(inputDevices.empty());
   EXPECT_FALSE(InputDown(0, 57));
+}
+
+// The log lines written after the start-up's enumeration.
+std::vector<std::string> LinesAfter(const std::vector<std::string>& log, size_t from) {
+  return from < log.size() ? std::vector<std::string>(log.begin() + static_cast<long>(from), log.end())
+                           : std::vector<std::string>{};
+}
+
+const char* const kOkText = "The operation completed successfully.";
+
+TEST_F(InputTest, PadPluggedInUnpluggedAndPluggedBack) {
+  source.joysticks.resize(3);
+  for (int k : {0, 1, 2}) source.AbsentAtStart(k);
+  InitInput();
+  ASSERT_EQ(inputDevices.size(), 1u);
+  const size_t start = Log().size();
+
+  source.joysticks[0].buttons[3] = true;
+  source.Attach(0);
+  PollInput();
+  ASSERT_EQ(inputDevices.size(), 2u);
+  EXPECT_TRUE(InputDown(1, 3)) << "usable in the poll that saw it arrive";
+  EXPECT_EQ(inputDevices[1].guid, plat::ScriptedInput::DefaultGuid(0));
+  EXPECT_EQ(LinesAfter(Log(), start),
+            (std::vector<std::string>{"Joystick gefunden: Scripted joystick 1 (Geraet 1)", kOkText,
+                                      "Zugriff...", kOkText}));
+
+  // Another pad with a GUID of its own gets the next number; it leaves the first alone.
+  source.Attach(1, "0123456789abcdef0123456789abcdef");
+  source.joysticks[1].x = -255;
+  PollInput();
+  ASSERT_EQ(inputDevices.size(), 3u);
+  EXPECT_TRUE(InputDown(2, 128));
+  EXPECT_TRUE(inputDevicesLost.empty());
+
+  const size_t beforeUnplug = Log().size();
+  source.Detach(0);
+  PollInput();
+  EXPECT_EQ(inputDevices.size(), 3u) << "the entry stays";
+  EXPECT_FALSE(inputDevices[1].device);
+  EXPECT_FALSE(InputDown(1, 3)) << "a pad that is gone holds nothing";
+  EXPECT_EQ(inputDevicesLost, std::vector<int32_t>{1});
+  EXPECT_EQ(LinesAfter(Log(), beforeUnplug),
+            std::vector<std::string>{"Joystick getrennt: Scripted joystick 1 (Geraet 1)"});
+  PollInput();
+  EXPECT_TRUE(inputDevicesLost.empty()) << "lost once, not every frame";
+
+  // Pad 3 shares pad 1's GUID (a second pad of the same make): with 1 unplugged it takes 1's place.
+  source.Attach(2, plat::ScriptedInput::DefaultGuid(0));
+  source.joysticks[2].buttons[5] = true;
+  PollInput();
+  ASSERT_EQ(inputDevices.size(), 3u);
+  EXPECT_TRUE(InputDown(1, 5));
+  // Pad 1 comes back while its number is taken: a new one.
+  source.Attach(0);
+  PollInput();
+  ASSERT_EQ(inputDevices.size(), 4u);
+  EXPECT_TRUE(InputDown(3, 3));
+  EXPECT_TRUE(InputDown(1, 5));
+}
+
+TEST_F(InputTest, PluggedBackTakesTheLowestUnpluggedNumberWithItsGuid) {
+  source.joysticks.resize(4);
+  source.pads.resize(4);
+  const std::string same = "00112233445566778899aabbccddeeff";
+  source.pads[0].guid = source.pads[2].guid = same;
+  InitInput();
+  ASSERT_EQ(inputDevices.size(), 5u);
+  for (int k : {2, 0, 3}) source.Detach(k);
+  PollInput();
+  EXPECT_EQ(inputDevicesLost, (std::vector<int32_t>{3, 1, 4}));
+  source.Attach(2);
+  PollInput();
+  source.joysticks[2].buttons[0] = true;
+  PollInput();
+  EXPECT_TRUE(InputDown(1, 0));
+  EXPECT_FALSE(InputDown(3, 0));
+  EXPECT_EQ(inputDevices.size(), 5u);
+}
+
+TEST_F(InputTest, BadPadsLogALineAndLeaveNoStaleDevice) {
+  source.joysticks.resize(2);
+  source.pads.resize(2);
+  source.AbsentAtStart(0);
+  source.AbsentAtStart(1);
+  InitInput();
+  size_t mark = Log().size();
+  auto newLines = [&]() {
+    std::vector<std::string> lines = LinesAfter(Log(), mark);
+    mark += lines.size();
+    return lines;
+  };
+
+  // Removal of a pad never seen.
+  source.Detach(1);
+  PollInput();
+  EXPECT_EQ(newLines(), std::vector<std::string>{"Unbekannter Joystick getrennt."});
+  EXPECT_EQ(inputDevices.size(), 1u);
+  EXPECT_TRUE(inputDevicesLost.empty());
+
+  // A pad that fails to open: the lines of a failed creation, no entry.
+  source.pads[0].openable = false;
+  source.pads[0].name = "Broken\r\nPad";
+  source.Attach(0);
+  PollInput();
+  EXPECT_EQ(newLines(),
+            (std::vector<std::string>{"Joystick gefunden: Broken??Pad",
+                                      "The device or device instance is not registered with DirectInput.",
+                                      "Zugriff...", "This object has not been initialized."}));
+  EXPECT_EQ(inputDevices.size(), 1u);
+  source.Detach(0);
+  PollInput();
+  newLines();
+
+  // No axes, and more buttons than a binding can name: usable, with a word in the log.
+  source.pads[0] = {};
+  source.pads[0].present = false;
+  source.pads[0].axes = 0;
+  source.pads[0].buttons = 300;
+  source.joysticks[0].buttons[127] = true;
+  source.Attach(0);
+  PollInput();
+  EXPECT_EQ(newLines(), (std::vector<std::string>{"Joystick gefunden: Scripted joystick 1 (Geraet 1)",
+                                                  kOkText, "Joystick ohne Achsen: nur seine Knoepfe zaehlen.",
+                                                  "Joystick mit 300 Knoepfen: nur 0 bis 127 zaehlen.",
+                                                  "Zugriff...", kOkText}));
+  EXPECT_TRUE(InputDown(1, 127));
+
+  // Plugged and unplugged before the next poll: an entry that reads nothing and is lost.
+  source.Attach(1);
+  source.Detach(1);
+  PollInput();
+  ASSERT_EQ(inputDevices.size(), 3u);
+  EXPECT_FALSE(inputDevices[2].device);
+  EXPECT_EQ(inputDevicesLost, std::vector<int32_t>{2});
+  // Unplugged and plugged back before the next poll: nothing was lost.
+  source.Detach(0);
+  source.Attach(0);
+  PollInput();
+  EXPECT_TRUE(inputDevices[1].device);
+  EXPECT_TRUE(inputDevicesLost.empty());
+  EXPECT_TRUE(InputDown(1, 127));
+}
+
+TEST_F(InputTest, MoreThanSixteenPadsAreTurnedAway) {
+  const int n = kMaxJoysticks + 2;
+  source.joysticks.resize(n);
+  for (int k = 0; k < n; ++k) {
+    source.AbsentAtStart(k);
+    source.pads[static_cast<size_t>(k)].guid = std::string(24, 'a') + std::to_string(10000000 + k);
+  }
+  InitInput();
+  for (int k = 0; k < n; ++k) source.Attach(k);
+  PollInput();
+  EXPECT_EQ(inputDevices.size(), static_cast<size_t>(kMaxJoysticks + 1));
+  std::vector<std::string> log = Log();
+  const std::vector<std::string> tail(log.end() - 4, log.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Joystick gefunden: Scripted joystick 17",
+                                            "Mehr als 16 Joysticks: dieser bleibt unbenutzt.",
+                                            "Joystick gefunden: Scripted joystick 18",
+                                            "Mehr als 16 Joysticks: dieser bleibt unbenutzt."}));
+  // An unplugged one's number goes back to its own pad only.
+  source.Detach(3);
+  PollInput();
+  source.Attach(3);
+  PollInput();
+  EXPECT_EQ(inputDevices.size(), static_cast<size_t>(kMaxJoysticks + 1));
+  EXPECT_TRUE(inputDevices[4].device);
 }
 
 TEST(SdlKeyMap, ScancodesByPosition) {

@@ -53,6 +53,29 @@ TEST(AppPicture, FitKeepsFourToThreeCentred) {
   }
 }
 
+// A picture of another aspect (a 5:4 resolution) keeps its own in a resized window; at exactly
+// its size it covers the window, pixel for pixel.
+TEST(AppPicture, FitKeepsThePicturesOwnAspect) {
+  struct Case {
+    int w, h, aw, ah;
+    plat::PictureRect want;
+  } cases[] = {
+      {1280, 1024, 1280, 1024, {0, 0, 1280, 1024}},   // 1:1
+      {1600, 1200, 1280, 1024, {50, 0, 1500, 1200}},  // bars left and right
+      {1600, 1200, 1024, 768, {0, 0, 1600, 1200}},    // 4:3 in 4:3: all of it
+      {800, 1000, 1024, 768, {0, 200, 800, 600}},     // narrow: bars above and below
+      {2048, 1536, 1024, 768, {0, 0, 2048, 1536}},    // high-DPI drawable of a 1024 x 768 window
+      {640, 480, 0, 0, {0, 0, 640, 480}},             // no picture size yet: 4:3
+  };
+  for (const Case& c : cases) {
+    const plat::PictureRect r = plat::FitPicture(c.w, c.h, c.aw, c.ah);
+    EXPECT_EQ(r.x, c.want.x) << c.w << "x" << c.h << " at " << c.aw << ":" << c.ah;
+    EXPECT_EQ(r.y, c.want.y) << c.w << "x" << c.h << " at " << c.aw << ":" << c.ah;
+    EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h << " at " << c.aw << ":" << c.ah;
+    EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h << " at " << c.aw << ":" << c.ah;
+  }
+}
+
 // The cursor through the same transform: the picture's corners are the virtual screen's.
 TEST(AppPicture, PointsMapThroughThePicture) {
   struct Case {
@@ -125,14 +148,33 @@ class AppEventsTest : public ::testing::Test {
     std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
     SDL_PushEvent(&e);
   }
-  static void KeyDown(SDL_Keycode sym, bool repeat) {
+  static void KeyDown(SDL_Keycode sym, bool repeat, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
+  }
+  static void KeyUp(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    SDL_PushEvent(&e);
+  }
+  static int Toggles(const std::vector<plat::AppEvent>& events) {
+    int n = 0;
+    for (const plat::AppEvent& ev : events) n += ev.type == plat::AppEvent::ToggleFullscreen;
+    return n;
+  }
+  static bool AnyChar(const std::vector<plat::AppEvent>& events) {
+    for (const plat::AppEvent& ev : events)
+      if (ev.type == plat::AppEvent::Char) return true;
+    return false;
   }
 };
 
@@ -152,6 +194,54 @@ TEST_F(AppEventsTest, EnterBackspaceAndEscapeComeFromKeyDownWithRepeat) {
   // Letters come only from the text events, never twice.
   KeyDown(SDLK_a, false);
   EXPECT_EQ(Chars(), "\r\b\b\x1b\r");
+}
+
+// Alt+Enter and F11 switch full screen once per press (a held key repeats nothing), type no
+// Enter, and the key stays out of the keyboard state until it is released. Enter without Alt is
+// the game's as before.
+TEST_F(AppEventsTest, AltEnterAndF11SwitchFullScreenAndReachNothingElse) {
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    Uint16 mod;
+    int toggles;
+    bool typed;
+  } cases[] = {
+      {"Alt+Enter", SDLK_RETURN, KMOD_LALT, 1, false},
+      {"AltGr+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, 1, false},
+      {"F11", SDLK_F11, KMOD_NONE, 1, false},
+      {"Shift+F11", SDLK_F11, KMOD_LSHIFT, 1, false},
+      {"Enter", SDLK_RETURN, KMOD_NONE, 0, true},
+      {"Ctrl+Enter", SDLK_RETURN, KMOD_LCTRL, 0, true},
+  };
+  for (const Case& c : cases) {
+    const int scancode = SDL_GetScancodeFromKey(c.sym);
+    KeyDown(c.sym, false, c.mod);
+    KeyDown(c.sym, true, c.mod);
+    const std::vector<plat::AppEvent> events = Drain();
+    EXPECT_EQ(Toggles(events), c.toggles) << c.name;
+    EXPECT_EQ(AnyChar(events), c.typed) << c.name;
+    EXPECT_EQ(plat::KeyTakenByWindow(scancode), c.toggles > 0) << c.name;
+    KeyUp(c.sym);
+    Drain();
+    EXPECT_FALSE(plat::KeyTakenByWindow(scancode)) << c.name << ": released";
+  }
+}
+
+// A switching key let go while another window had the focus sends no key-up here: losing the
+// focus gives the key back.
+TEST_F(AppEventsTest, LosingTheFocusGivesATakenKeyBack) {
+  KeyDown(SDLK_F11, false);
+  Drain();
+  ASSERT_TRUE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  bool lost = false;
+  for (const plat::AppEvent& ev : Drain()) lost |= ev.type == plat::AppEvent::FocusChange && !ev.focused;
+  EXPECT_TRUE(lost);
+  EXPECT_FALSE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
 }
 
 }  // namespace

@@ -44,17 +44,44 @@ TEST(CommandLine, OnlyHelpAndVersionAreUnderstood) {
 
   Outcome help = Call({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Aufruf: skorvane [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Aufruf: skorvane [--help | --version | [--replay] DATEI]\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("XDG_DATA_HOME"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const std::vector<std::vector<const char*>> wrong = {
       {"-h"}, {"--Help"}, {"--fullscreen"}, {""}, {"--help", "--version"}, {"--version", "x"}};
-  for (const auto& args : wrong) {
-    Outcome o = Call(args);
-    EXPECT_EQ(o.status, 2) << args[0];
-    EXPECT_EQ(o.out, "") << args[0];
-    EXPECT_NE(o.err.find("Aufruf: skorvane"), std::string::npos) << args[0];
+  // A replay is one file, alone or after --replay.
+  const std::vector<std::vector<const char*>> wrongReplay = {
+      {"--replay"}, {"--replay", ""}, {"a", "b"}, {"--replay", "a", "b"}};
+  for (const auto* list : {&wrong, &wrongReplay}) {
+    for (const auto& args : *list) {
+      Outcome o = Call(args);
+      EXPECT_EQ(o.status, 2) << args[0];
+      EXPECT_EQ(o.out, "") << args[0];
+      EXPECT_NE(o.err.find("Aufruf: skorvane"), std::string::npos) << args[0];
+    }
   }
   EXPECT_NE(Call({"--fullscreen"}).err.find("--fullscreen"), std::string::npos);
+}
+
+TEST(CommandLine, AReplayIsNamedAloneOrAfterReplay) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string file;
+  } cases[] = {{{"run.skvreplay"}, "run.skvreplay"},
+               {{"--replay", "/tmp/x y.skvreplay"}, "/tmp/x y.skvreplay"},
+               {{"--replay", "-odd"}, "-odd"}};
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "skorvane");
+    std::string file = "old";
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    EXPECT_EQ(HandleCommandLine(static_cast<int>(args.size()), args.data(), devnull, devnull, &file), -1);
+    std::fclose(devnull);
+    EXPECT_EQ(file, c.file);
+  }
+  std::string file = "old";
+  const char* none[] = {"skorvane"};
+  EXPECT_EQ(HandleCommandLine(1, none, stdout, stderr, &file), -1);
+  EXPECT_EQ(file, "");
 }

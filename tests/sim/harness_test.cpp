@@ -18,6 +18,8 @@ TEST(Harness, BadOptionsExitTwoWithOneLine) {
       {{"--state", "0:x.json"}},
       {{"--state", "nofile"}},
       {{"--seed", "abc"}},
+      {{"--pilot", "--pilot-skill", "beginner"}},
+      {{"--pilot", "--pilot-skill"}},
       {{"--script", dir + "missing.script"}},
       {{"--script", dir + "bad.script"}},
       {{"--program-folder", dir + "nothere"}},

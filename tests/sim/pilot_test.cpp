@@ -1,10 +1,12 @@
 // The harness's built-in pilot on the recording device: it wins the first two bundled levels,
-// flies both ships through their own bindings, and flies the same way for the same seed; and in
-// a small world of its own, two ships share the bonuses instead of racing for them.
+// flies both ships through their own bindings, and flies the same way for the same seed and
+// skill; and in a small world of its own, two ships share the bonuses instead of racing for them
+// and the skills react to a fresh shot as quickly as they are meant to.
 #include "sim/pilot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "base/ini.h"
 #include "base/text.h"
 #include "effects/particles.h"
+#include "effects/shots.h"
 #include "gameplay/hud.h"
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
@@ -108,16 +111,25 @@ TEST(Pilot, FliesEveryShipThroughItsOwnBindings) {
 TEST(Pilot, TheSameSeedFliesTheSameWay) {
   const std::string dir = MakeTempFolder("pilot_seed");
   CopyGameFolder(dir);
-  auto run = [&](const std::string& seed, const std::string& name) {
-    SimResult r = RunSim({"--program-folder", dir, "--null-device", "--level", "1", "--pilot", "--seed", seed,
-                          "--frames", "400", "--no-shutdown", "--state", "400:" + dir + name});
+  auto run = [&](const std::string& skill, const std::string& seed, const std::string& name) {
+    SimResult r =
+        RunSim({"--program-folder", dir, "--null-device", "--level", "1", "--pilot", "--pilot-skill", skill,
+                "--seed", seed, "--frames", "400", "--no-shutdown", "--state", "400:" + dir + name});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     return ReadFile(dir + name);
   };
-  std::string a = run("7", "a.json"), b = run("7", "b.json"), c = run("8", "c.json");
-  ASSERT_FALSE(a.empty());
-  EXPECT_TRUE(a == b) << "two runs with seed 7 differ";
-  EXPECT_FALSE(a == c) << "seed 8 flies exactly like seed 7: the seed reaches nothing";
+  std::string expert;
+  for (const std::string skill : {"expert", "novice"}) {
+    SCOPED_TRACE(skill);
+    std::string a = run(skill, "7", "a.json"), b = run(skill, "7", "b.json"), c = run(skill, "8", "c.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "two runs with seed 7 differ";
+    EXPECT_FALSE(a == c) << "seed 8 flies exactly like seed 7: the seed reaches nothing";
+    if (expert.empty())
+      expert = a;
+    else
+      EXPECT_FALSE(a == expert) << "the skill changes nothing";
+  }
 }
 
 class PilotWorld : public EffectWorld {};
@@ -167,6 +179,76 @@ TEST_F(PilotWorld, TwoShipsShareTheBonuses) {
     EXPECT_EQ(climbs[c.taker], true);
     EXPECT_EQ(climbs[1 - c.taker], false);
   }
+}
+
+// A shot appears just above the ship's nose, creeping down onto it; the frames from its
+// appearance to the first steering key are the pilot's reaction. Each skill meets it with several
+// seeds, since when a pilot notices a shot varies from shot to shot.
+TEST_F(PilotWorld, TheSkillsReactToAFreshShotInTheirTime) {
+  constexpr int kTries = 12, kWatch = 80;
+  auto reaction = [&](PilotSkill skill, uint32_t seed) {
+    SetPilotSkill(skill, seed);
+    lastPlayer = 0;
+    ResetPlayersForLevel();
+    menuActive = false;
+    outcomeDone = false;
+    effectLists.shotList.clear();
+    effectLists.bonusList.clear();
+    tplayer& p = playerStates[0];
+    p.shipindex = 0;
+    p.posX = 512 - ShipOf(0).width / 2.0;  // where it wants to be with nothing on the screen
+    uint8_t keys[256] = {};
+    std::vector<plat::JoyState> joysticks;
+    auto steers = [&] {
+      std::fill(keys, keys + 256, 0);
+      PilotPress(keys, joysticks);
+      return keys[testkeys::left] || keys[testkeys::right] || keys[testkeys::up] || keys[testkeys::down];
+    };
+    // a quiet second first, with nothing to dodge
+    for (int f = 0; f < 30; ++f)
+      if (steers()) return -1;
+    tshot s;
+    s.kind = 22, s.owner = enemyShotOwner, s.damage = 16, s.speed = 0.3;
+    s.direction = 200;  // straight down the screen
+    s.x = p.posX + ShipOf(0).width / 2.0, s.y = p.posY - 12;
+    effectLists.shotList.push_back(s);
+    for (int f = 0; f < kWatch; ++f) {
+      if (steers()) return f;
+      tshot& m = effectLists.shotList.back();
+      m.y += m.speed, m.age += 1;
+    }
+    return kWatch;
+  };
+  struct Range {
+    PilotSkill skill;
+    const char* name;
+    int least, most;  // frames, with the frame the shot appears as 0
+    double mean[2];   // the mean over the seeds lies between
+  };
+  // reaction time 0, 0.2 s and 0.3 s; the average pilot and the novice then need a while more to
+  // notice the shot
+  const Range ranges[] = {
+      {PilotSkill::expert, "expert", 0, 0, {0, 0}},
+      {PilotSkill::average, "average", 6, 30, {8, 16}},
+      {PilotSkill::novice, "novice", 9, 60, {14, 30}},
+  };
+  double means[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(ranges[i].name);
+    int sum = 0;
+    for (uint32_t seed = 1; seed <= kTries; ++seed) {
+      const int r = reaction(ranges[i].skill, seed);
+      EXPECT_GE(r, ranges[i].least) << "seed " << seed;
+      EXPECT_LE(r, ranges[i].most) << "seed " << seed;
+      sum += r;
+    }
+    means[i] = double(sum) / kTries;
+    EXPECT_GE(means[i], ranges[i].mean[0]);
+    EXPECT_LE(means[i], ranges[i].mean[1]);
+  }
+  EXPECT_GT(means[2], means[1] + 2) << "the novice reacts later than the average pilot";
+  EXPECT_GT(means[1], means[0] + 5) << "the average pilot reacts later than the expert";
+  SetPilotSkill(PilotSkill::expert, 1);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ struct SimResult {
 
 // Runs the harness binary with the arguments (each passed as one argument, no shell).
 SimResult RunSim(const std::vector<std::string>& args);
+// The same with the whole environment given ("NAME=value" entries).
+SimResult RunSim(const std::vector<std::string>& args, const std::vector<std::string>& env);
 
 // Copies the generated program folder (config.ini, Data, Gfx, Level, Enm, Music) to dest,
 // without the binaries and without log or save files.

@@ -240,3 +240,45 @@ TEST(Campaign, EveryLevelHasItsOwnBackgroundPreviewBriefingAndTimedMessages) {
 }
 
 }  // namespace
+
+TEST(Campaign, EveryTextHasAnEnglishVersionInTheFontThatFitsWhereTheGermanOneDoes) {
+  for (const Level& l : LoadCampaign()) {
+    SCOPED_TRACE(l.file);
+    IniFile en;
+    ASSERT_TRUE(en.Load(kGame + "Level/en/" + l.file)) << "no English texts";
+    const std::string briefFile = l.ini.ReadString("Brief", "TEXT", "");
+    std::vector<std::string> german = SplitLines(ReadFile(kGame + "Level/" + briefFile));
+    std::vector<std::string> english = SplitLines(ReadFile(kGame + "Level/en/" + briefFile));
+    ASSERT_EQ(english.size(), german.size()) << "line for line";
+    EXPECT_NE(english[0], german[0]);
+    for (const std::string& line : english) {
+      EXPECT_TRUE(InFont(line)) << line;
+      EXPECT_LE(line.size(), 64u) << line;
+    }
+    for (int n = 0;; ++n) {
+      const std::string key = std::to_string(n);
+      if (l.ini.ReadString("Brief", key + "Text", "").empty()) break;
+      const std::string text = en.ReadString("Brief", key + "Text", "");
+      EXPECT_FALSE(text.empty()) << "label " << n;
+      EXPECT_TRUE(InFont(text)) << text;
+      EXPECT_LE(l.ini.ReadInteger("Brief", key + "PosX", -1) + 6 + 10 * int(text.size()), 640) << text;
+    }
+    for (int n = 0;; ++n) {
+      const std::string key = std::to_string(n) + "TXT";
+      if (l.ini.ReadString("Messages", key, "").empty()) break;
+      const std::string text = en.ReadString("Messages", key, "");
+      EXPECT_FALSE(text.empty()) << "message " << n;
+      EXPECT_TRUE(InFont(text)) << text;
+      EXPECT_LE(text.size(), 50u) << text;
+    }
+  }
+  for (const char* file : {"cred.crd", "end.end"}) {
+    std::vector<std::string> german = SplitLines(ReadFile(kGame + "Data/" + file));
+    std::vector<std::string> english = SplitLines(ReadFile(kGame + "Data/en/" + file));
+    EXPECT_EQ(english.size(), german.size()) << file;
+    for (const std::string& line : english) {
+      EXPECT_TRUE(InFont(line)) << file << ": " << line;
+      EXPECT_LE(line.size(), 51u) << file << ": " << line;  // 20 units a glyph across the screen
+    }
+  }
+}

@@ -200,7 +200,7 @@ EnemyDef Bunker() {
   e.file = "bunker.enm", e.gfx = "bunker.bmp", e.str = 2200, e.width = 72, e.height = 72, e.points = 700;
   e.animRate = 0.1;
   e.cols = {{8, 64, 8, 64}};
-  e.guns = {{22, 0, 20, 0, 1, 7, 55, 16}, {21, 5, 30, 200, 0, 9, 28, 9}, {21, -5, 30, 200, 0, 9, 28, 9}};
+  e.guns = {{22, 0, 20, 0, 1, 7, 55, 24}, {21, 5, 30, 200, 0, 9, 22, 13}, {21, -5, 30, 200, 0, 9, 22, 13}};
   e.patt = 7;
   e.exploSize = 100, e.count = 3, e.delay = 6, e.exploRand = 16, e.partsCount = 5, e.partSize = 16;
   e.exploR = 170, e.exploG = 220, e.exploB = 255, e.randR = 60;
@@ -240,16 +240,16 @@ EnemyDef Flagship() {
   e.points = 30000;
   e.boss = 1, e.animRate = 0.12;
   e.cols = {{100, 188, 10, 278}, {20, 268, 110, 220}};
-  e.guns.push_back({23, 64, 120, 0, 1, 12, 60, 26});
-  e.guns.push_back({23, -64, 120, 0, 1, 12, 60, 26});
+  e.guns.push_back({23, 64, 120, 0, 1, 12, 60, 34});
+  e.guns.push_back({23, -64, 120, 0, 1, 12, 60, 34});
   for (int k = 0; k < 3; ++k) {
-    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 28 + k * 5, 16});
-    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 28 + k * 5, 16});
+    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 28 + k * 5, 22});
+    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 28 + k * 5, 22});
   }
-  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 18, 10});
-  e.guns.push_back({22, 0, 0, 0, 1, 7, 33, 18});
-  e.guns.push_back({26, 30, 140, 0, 1, 11, 9, 8});
-  e.guns.push_back({26, -30, 140, 0, 1, 11, 9, 8});
+  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 18, 14});
+  e.guns.push_back({22, 0, 0, 0, 1, 7, 33, 24});
+  e.guns.push_back({26, 30, 140, 0, 1, 11, 9, 11});
+  e.guns.push_back({26, -30, 140, 0, 1, 11, 9, 11});
   e.patt = 2, e.mx = 240, e.my = 180, e.mx1 = 16, e.my1 = 0.9;
   e.exploSize = 220, e.count = 24, e.delay = 6, e.exploRand = 120, e.burn = 80, e.spark = 60,
   e.sparkSize = 1.3;

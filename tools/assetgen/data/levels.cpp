@@ -13,6 +13,7 @@
 #include "data/boss_cues.h"
 #include "data/briefings.h"
 #include "data/enemy_files.h"
+#include "data/english.h"
 #include "gfx/io.h"
 #include "gfx/noise.h"
 
@@ -373,6 +374,7 @@ Level Level7() {
   l.Line("geschuetz.enm", 150, 2000, 240, 60, 4);
   l.Line("bunker.enm", 300, 2600, 424, 0, 2);
   l.Line("sucher.enm", 150, 3000, 120, 40, 7);
+  l.Line("jaeger_schraeg.enm", 120, 3300, 120, 60, 6);
   l.Line("bunker.enm", 160, 3600, 352, 120, 3, 1, 2);
   l.Add("kanonenboot.enm", 350, 4700, 0);
   l.Add("kanonenboot.enm", 680, 4900);
@@ -384,6 +386,7 @@ Level Level7() {
   l.Line("sucher.enm", 200, 8000, 150, 30, 5);
   l.Line("raeuber.enm", 824, 9100, -150, 60, 5, 2, 0);
   l.Line("bunker.enm", 200, 9700, 312, 0, 3, 1, 1);
+  l.Line("raeuber.enm", 200, 10000, 150, 60, 5);
   l.Add("kanonenboot.enm", 512, 10300, 2);
   l.Vee("jaeger.enm", 512, 10800, 7, 80, 55);
   l.Line("bunker.enm", 150, 11500, 362, 80, 3);
@@ -423,9 +426,11 @@ Level Level8() {
   l.Line("frachter.enm", 300, 3100, 424, 0, 2, 0, 0);
   l.Vee("jaeger.enm", 512, 3800, 7, 80, 55, 0, 2);
   l.Line("sucher.enm", 150, 4400, 120, 40, 7);
+  l.Line("jaeger_schraeg.enm", 120, 4900, 120, 60, 6);
   l.Scatter("mine.enm", 5200, 6000, 10, 81, 150, 874);
   l.Add("kanonenboot.enm", 300, 6300, 0);
   l.Add("kanonenboot.enm", 724, 6500, 1);
+  l.Line("pfeil.enm", 1100, 6900, 130, 70, 6);
   l.Line("raeuber.enm", 824, 7500, -150, 60, 5, 2, 0);
   l.Line("raeuber.enm", 200, 8000, 150, 60, 5);
   l.Line("pfeil.enm", 1100, 8600, 130, 70, 6);
@@ -434,6 +439,7 @@ Level Level8() {
   l.Add("kanonenboot.enm", 774, 9700, 1);
   l.Line("frachter.enm", 512, 10300, 0, 0, 1, 0, 1);
   l.Vee("jaeger.enm", 512, 10900, 7, 80, 55, 0, 2);
+  l.Line("raeuber.enm", 200, 11400, 150, 60, 5);
   l.Add("flaggschiff.enm", 512, BossHeight(l, "flaggschiff.enm"));
   return l;
 }
@@ -495,6 +501,17 @@ std::string LevelText(const Level& l) {
   return s.str();
 }
 
+// The English texts of a level file, under the same keys: the game takes them in place of the
+// German ones and everything else from the level file itself.
+std::string EnglishLevelText(const Level& l) {
+  std::ostringstream s;
+  s << "[Brief]\n";
+  for (size_t i = 0; i < l.labels.size(); ++i) s << i << "Text=" << English(l.labels[i].text) << "\n";
+  s << "\n[Messages]\n";
+  for (size_t i = 0; i < l.messages.size(); ++i) s << i << "TXT=" << English(l.messages[i].first) << "\n";
+  return s.str();
+}
+
 }  // namespace
 
 bool WriteLevels() {
@@ -512,6 +529,10 @@ bool WriteLevels() {
     std::string brief;
     for (auto& line : l.brief) brief += line + "\n";
     ok = WriteTextFile("Level/" + l.briefFile, brief) && ok;
+    std::string briefEn;
+    for (auto& line : English(l.brief)) briefEn += line + "\n";
+    ok = WriteTextFile("Level/en/" + l.briefFile, briefEn) && ok;
+    ok = WriteTextFile("Level/en/" + l.file, EnglishLevelText(l)) && ok;
   }
   ok = WriteTextFile("Level/levels.txt", catalogue.str()) && ok;
   return ok && WriteEnemyFiles();

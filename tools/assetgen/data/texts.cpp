@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/english.h"
 #include "gfx/io.h"
 
 namespace {
@@ -73,7 +74,10 @@ bool WriteTexts() {
       "fuer den moment.",
   };
   bool ok = WriteTextFile("Data/cred.crd", Lines(credits));
-  return WriteTextFile("Data/end.end", Lines(endText)) && ok;
+  ok = WriteTextFile("Data/end.end", Lines(endText)) && ok;
+  // The English versions, line for line, where the game looks for them first.
+  ok = WriteTextFile("Data/en/cred.crd", Lines(English(credits))) && ok;
+  return WriteTextFile("Data/en/end.end", Lines(English(endText))) && ok;
 }
 
 bool WriteConfig() {

@@ -1,0 +1,296 @@
+// The replay recorder: takes the level's start in StartLevel, a frame record after every frame,
+// and hands the encoded file to a writer thread when the level ends.
+#include "replay/recorder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <thread>
+
+#include "audio/audio.h"
+#include "base/atomicfile.h"
+#include "base/language.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/timer.h"
+#include "gameplay/levelfiles.h"
+#include "gameplay/players.h"
+#include "replay/replay_file.h"
+#include "replay/replay_state.h"
+#include "world/frontend.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Target { Nothing, UserFolder, NextLevelFile };
+
+// A file to write, and what came of it.
+struct twritejob {
+  std::string bytes;
+  std::string folder;  // Replays/ (named and pruned there) ...
+  std::string path;    // ... or this exact file
+  int64_t recordedAt = 0;
+  int32_t levelIndex = 0;
+  int64_t score = 0;
+  std::string error;
+};
+
+struct trecorder {
+  Target target = Target::Nothing;
+  std::string path;
+  std::string gameVersion;
+  bool active = false;
+  // Where the level being recorded goes: this file, or (empty) Replays/ in the user folder.
+  std::string into;
+  bool endSeen = false;
+  LevelEnd how = LevelEnd::Shutdown;
+  trandomstate loadRandom;
+  treplay r;
+  uint8_t pending[kReplayMaxEvents] = {};
+  int pendingCount = 0;
+
+  std::thread writer;
+  std::atomic<bool> written{false};
+  twritejob job;
+};
+trecorder rec;
+
+constexpr size_t kKeepNewest = 50;
+
+int64_t ScoreNow() {
+  int64_t sum = 0;
+  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k) sum += playerStates[k].score;
+  return sum;
+}
+
+void Write(twritejob& job) {
+  std::error_code ec;
+  if (!job.path.empty()) {
+    if (!WriteFileAtomic(job.path, job.bytes, job.error)) return;
+    return;
+  }
+  fs::create_directories(job.folder, ec);
+  if (ec) {
+    job.error = job.folder + ": " + ec.message();
+    return;
+  }
+  std::string path;
+  for (int serial = 1; serial < 1000; ++serial) {
+    path = job.folder + ReplayFileName(job.recordedAt, job.levelIndex, job.score, serial);
+    if (!fs::exists(path, ec)) break;
+  }
+  if (!WriteFileAtomic(path, job.bytes, job.error)) return;
+  PruneReplays(job.folder, kKeepNewest);
+}
+
+// The last file's outcome: its failure is the one log line a failed write costs.
+void JoinWriter() {
+  if (!rec.writer.joinable()) return;
+  rec.writer.join();
+  rec.written = false;
+  if (!rec.job.error.empty()) LogWrite("Wiederholung konnte nicht gespeichert werden: " + rec.job.error);
+  rec.job = twritejob{};
+}
+
+void Finish() {
+  if (!rec.active) return;
+  rec.active = false;
+  treplay& r = rec.r;
+  if (!rec.endSeen) {
+    r.finalDigest = StateDigest();
+    r.score = static_cast<int32_t>(std::clamp<int64_t>(ScoreNow(), INT32_MIN, INT32_MAX));
+  }
+  r.outcome = static_cast<uint8_t>(rec.how);
+  JoinWriter();
+  rec.job.bytes = EncodeReplay(r);
+  if (!rec.into.empty()) {
+    rec.job.path = rec.into;
+  } else {
+    if (userFolder.empty()) return;
+    rec.job.folder = userFolder + "Replays/";
+  }
+  rec.job.recordedAt = r.recordedAt;
+  rec.job.levelIndex = r.levelIndex;
+  rec.job.score = r.score;
+  r = treplay{};
+  try {
+    rec.writer = std::thread([] {
+      Write(rec.job);
+      rec.written = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: write here, late but whole.
+    Write(rec.job);
+    if (!rec.job.error.empty()) LogWrite("Wiederholung konnte nicht gespeichert werden: " + rec.job.error);
+    rec.job = twritejob{};
+  }
+}
+
+void Note(uint8_t e) {
+  if (rec.pendingCount < kReplayMaxEvents) {
+    rec.pending[rec.pendingCount++] = e;
+  } else if (e == kReplayEscape) {
+    // Escape ends the level: it must not be the one dropped.
+    rec.pending[kReplayMaxEvents - 1] = e;
+  }
+}
+
+}  // namespace
+
+void RecordLevelsIntoUserFolder(const std::string& gameVersion) {
+  rec.target = Target::UserFolder;
+  rec.gameVersion = gameVersion;
+}
+
+void RecordNextLevelInto(const std::string& path, const std::string& gameVersion) {
+  rec.target = Target::NextLevelFile;
+  rec.path = path;
+  rec.gameVersion = gameVersion;
+}
+
+void RecordNothing() {
+  rec.target = Target::Nothing;
+}
+
+void StopRecording() {
+  Finish();
+  JoinWriter();
+}
+
+bool RecordingLevel() {
+  return rec.active;
+}
+
+void RecorderLoading() {
+  rec.loadRandom = GetRandomState();
+}
+
+void RecorderStarting() {
+  if (rec.target == Target::Nothing || rec.active) return;
+  JoinWriter();
+  treplay& r = rec.r;
+  r = treplay{};
+  r.gameVersion = rec.gameVersion;
+  r.levelIndex = levelIndex;
+  if (levelIndex >= 0 && levelIndex < static_cast<int32_t>(levelFiles.size()))
+    r.levelFile = levelFiles[static_cast<size_t>(levelIndex)];
+  r.language = language.code;
+  r.dataDigest = DataDigest(levelIndex);
+  r.recordedAt = static_cast<int64_t>(std::time(nullptr));
+  r.lastPlayer = lastPlayer;
+  r.randomMusic = randomMusic;
+  r.options = CurrentReplayOptions();
+  r.gameSpeed = GameSpeed;
+  r.slowTimer = slowTimer;
+  r.tickAccumulator = tickAccumulator;
+  r.loadRandom = rec.loadRandom;
+  r.startRandom = GetRandomState();
+  for (int k = 0; k < 2; ++k) {
+    r.players[k] = playerStates[k];
+    r.players[k].ship = nullptr;
+  }
+  rec.active = true;
+  rec.into = rec.target == Target::NextLevelFile ? rec.path : std::string();
+  rec.endSeen = false;
+  rec.how = LevelEnd::Shutdown;
+  rec.pendingCount = 0;
+  // Only the next level: a second one would overwrite the file.
+  if (rec.target == Target::NextLevelFile) rec.target = Target::Nothing;
+}
+
+void RecorderStarted() {
+  if (rec.active) rec.r.startedRandom = GetRandomState();
+}
+
+void RecorderEnding(LevelEnd how) {
+  if (!rec.active || rec.endSeen) return;
+  rec.endSeen = true;
+  rec.how = how;
+  rec.r.finalDigest = StateDigest();
+  rec.r.score = static_cast<int32_t>(std::clamp<int64_t>(ScoreNow(), INT32_MIN, INT32_MAX));
+}
+
+void RecorderTypedKey(uint8_t ch) {
+  if (!rec.active || !IsReplayEvent(ch) || ch == kReplayPauseKey) return;
+  Note(ch);
+  if (ch == kReplayEscape && !menuActive) RecorderEnding(LevelEnd::Escape);
+}
+
+void RecorderKeyUp(int virtualKey) {
+  if (rec.active && virtualKey == kReplayPauseKey) Note(kReplayPauseKey);
+}
+
+void RecorderFrameDone() {
+  if (rec.written) JoinWriter();
+  if (!rec.active) return;
+  treplay& r = rec.r;
+  treplayframe f;
+  f.frameTime = rawFrameTime;
+  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k) {
+    const tplayer& p = playerStates[k];
+    const int32_t bindings[kReplayActions][2] = {
+        {p.upD, p.upK},         {p.downD, p.downK},     {p.leftD, p.leftK},    {p.rightD, p.rightK},
+        {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K}, {p.changeD, p.changeK}};
+    for (int a = 0; a < kReplayActions; ++a)
+      if (playerInput(bindings[a][0], bindings[a][1]))
+        f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
+  }
+  f.eventCount = static_cast<uint8_t>(rec.pendingCount);
+  std::copy(rec.pending, rec.pending + rec.pendingCount, f.events);
+  rec.pendingCount = 0;
+  r.frames.push_back(f);
+  const bool levelOver = menuActive;
+  if (!levelOver && r.frames.size() % kReplayDigestEvery == 0) r.digests.push_back(StateDigest());
+  if (levelOver || r.frames.size() >= kReplayMaxFrames) Finish();
+}
+
+std::string ReplayFileName(int64_t recordedAt, int32_t levelIndex, int64_t score, int serial) {
+  std::time_t t = static_cast<std::time_t>(recordedAt);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  char level[16];
+  std::snprintf(level, sizeof level, "%02d", static_cast<int>(levelIndex) + 1);
+  std::string name = std::string(stamp) + "_L" + level + "_S" + std::to_string(score);
+  if (serial > 1) name += "_" + std::to_string(serial);
+  return name + kReplayExtension;
+}
+
+void PruneReplays(const std::string& folder, size_t newest) {
+  static const std::regex ours(
+      R"((\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)_L(\d{2,9})_S(-?\d{1,11})(_\d{1,3})?\.skvreplay)");
+  struct entry {
+    std::string name;
+    int level;
+    int64_t score;
+  };
+  std::vector<entry> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    const std::string name = it->path().filename().string();
+    std::smatch m;
+    if (!std::regex_match(name, m, ours)) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::string head(sizeof kReplayMagic, '\0');
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) || !LooksLikeReplay(head)) continue;
+    found.push_back({name, std::stoi(m[2].str()), std::stoll(m[3].str())});
+  }
+  // The names begin with the time: in name order, the newest last.
+  std::sort(found.begin(), found.end(), [](const entry& a, const entry& b) { return a.name > b.name; });
+  std::map<int, size_t> best;
+  for (size_t i = 0; i < found.size(); ++i) {
+    auto it = best.find(found[i].level);
+    if (it == best.end() || found[i].score > found[it->second].score) best[found[i].level] = i;
+  }
+  for (size_t i = newest; i < found.size(); ++i) {
+    if (best[found[i].level] == i) continue;
+    fs::remove(folder + found[i].name, ec);
+  }
+}

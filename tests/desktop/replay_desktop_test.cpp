@@ -1,0 +1,153 @@
+// Replays on a real X server (Xvfb) with the real game: a level a player starts from the menu and
+// leaves with Escape is recorded into Replays/, verifies in the harness, and the game shows it in
+// its window; a file that is no replay ends the viewer with status 2 and a German line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "replay/replay_file.h"
+#include "support/picture.h"
+#include "support/process.h"
+#include "support/sim_runner.h"
+#include "support/xserver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+// The 1024 x 768 window lies centred on the screen.
+constexpr int kX0 = (kScreenW - 1024) / 2, kY0 = (kScreenH - 768) / 2;
+
+class ReplayDesktop : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<XServer>();
+    if (!server->Start(kScreenW, kScreenH, serverError)) server.reset();
+  }
+  static void TearDownTestSuite() { server.reset(); }
+  void SetUp() override {
+    ASSERT_TRUE(server) << serverError;
+    folder = MakeTempFolder("replay_desktop");
+    CopyGameFolder(folder);
+    fs::copy_file(SKORVANE_GAME, folder + "skorvane");
+    // The game has run its configuration before: a key skips the intro.
+    std::string config = ReadFile(folder + "config.ini");
+    const size_t run = config.find("Run=0");
+    ASSERT_NE(run, std::string::npos);
+    config.replace(run, 5, "Run=1");
+    WriteFile(folder + "config.ini", config);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // xdotool on the test's display; its exit status.
+  int Xdo(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"/usr/bin/xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess x;
+    if (!x.Start(argv, server->Environment())) return -1;
+    if (!x.Wait(30)) x.Stop();
+    return x.ExitCode();
+  }
+  void Key(const std::string& key) {
+    Xdo({"search", "--sync", "--name", "Skorvane:Kalvendrith", "windowfocus", "--sync"});
+    Xdo({"key", key});
+  }
+  static void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+  static std::unique_ptr<XServer> server;
+  static std::string serverError;
+  std::string folder;
+};
+std::unique_ptr<XServer> ReplayDesktop::server;
+std::string ReplayDesktop::serverError;
+
+TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
+  const std::vector<std::string> env = server->Environment({"SDL_AUDIODRIVER=dummy"});
+  {
+    ChildProcess game;
+    ASSERT_TRUE(game.Start({folder + "skorvane"}, env));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ReadFile(folder + "skorvane.log").find("wurde gestartet") == std::string::npos) {
+      ASSERT_TRUE(game.Running()) << game.StderrText();
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no start-up within two minutes";
+      Sleep(0.1);
+    }
+    Sleep(1);
+    Key("space");  // past the intro
+    Sleep(1);
+    // "Neues Spiel", the menu's first button: the first level's briefing.
+    Xdo({"mousemove", std::to_string(kX0 + 90), std::to_string(kY0 + 45), "click", "1"});
+    Sleep(2);
+    Key("space");  // the level starts
+    Sleep(1);
+    Xdo({"keydown", "Up"});
+    Sleep(1);
+    Xdo({"keyup", "Up"});
+    Sleep(1);
+    Key("Escape");
+    Sleep(1);
+    ASSERT_TRUE(game.Running()) << game.StderrText();
+    game.Stop();
+    EXPECT_EQ(game.ExitCode(), 0) << game.StderrText();
+  }
+
+  std::vector<std::string> replays;
+  if (fs::is_directory(folder + "Replays"))
+    for (const auto& e : fs::directory_iterator(folder + "Replays")) replays.push_back(e.path().string());
+  ASSERT_EQ(replays.size(), 1u) << "one level was started";
+  const std::string file = replays[0];
+  EXPECT_NE(fs::path(file).filename().string().find("_L01_S"), std::string::npos) << file;
+  treplay r;
+  std::string why;
+  ASSERT_EQ(DecodeReplay(ReadFile(file), r, why), ReplayFault::None) << why;
+  EXPECT_EQ(r.outcome, 3) << "left with Escape";
+  // Seconds of play; a sanitised build on a busy machine runs only a few frames a second.
+  EXPECT_GT(r.frames.size(), 5u);
+  bool upHeld = false;
+  for (const treplayframe& f : r.frames) upHeld = upHeld || (f.input & 1u);
+  EXPECT_TRUE(upHeld) << "the up key held in the level is in the replay";
+
+  SimResult verify = RunSim({"--program-folder", folder, "--null-device", "--replay", file, "--verify"});
+  EXPECT_EQ(verify.exitCode, 0) << verify.stderrText;
+
+  // The game shows it: the level's picture in the window; a key ends it, and the player's files
+  // stay as they were.
+  const std::string config = ReadFile(folder + "config.ini"), scores = ReadFile(folder + "scores.ini");
+  {
+    ChildProcess viewer;
+    ASSERT_TRUE(viewer.Start({folder + "skorvane", "--replay", file}, env));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ReadFile(folder + "skorvane.log").find("wurde gestartet") == std::string::npos) {
+      ASSERT_TRUE(viewer.Running()) << viewer.StderrText();
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+      Sleep(0.1);
+    }
+    // The start-up's last frames may still show the splash: look again while the replay runs.
+    size_t lit = 0;
+    Picture screen;
+    for (int attempt = 0; attempt < 40 && lit < 1024u * 768u / 4 && viewer.Running(); ++attempt) {
+      Sleep(0.25);
+      ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+      lit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
+    }
+    EXPECT_GT(lit, 1024u * 768u / 4) << "the level fills the window";
+    if (viewer.Running()) Key("space");
+    EXPECT_TRUE(viewer.Wait(30)) << "a key ends the replay";
+    EXPECT_EQ(viewer.ExitCode(), 0) << viewer.StderrText();
+  }
+  EXPECT_EQ(ReadFile(folder + "config.ini"), config);
+  EXPECT_EQ(ReadFile(folder + "scores.ini"), scores);
+
+  ChildProcess bad;
+  ASSERT_TRUE(bad.Start({folder + "skorvane", folder + "config.ini"}, env));
+  EXPECT_TRUE(bad.Wait(120));
+  EXPECT_EQ(bad.ExitCode(), 2);
+  EXPECT_NE(bad.StderrText().find("keine Wiederholung"), std::string::npos) << bad.StderrText();
+  EXPECT_EQ(ReadFile(folder + "config.ini"), config);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The game's window on a real X server (Xvfb, no window manager) through SDL's x11 driver: a
+// window resized by the player shows the whole picture scaled and takes clicks where it draws
+// them; Alt+Enter fills the screen at the picture's aspect and gives the window back, and the
+// shutdown keeps the mode in use.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "base/ini.h"
+#include "support/picture.h"
+#include "support/process.h"
+#include "support/sim_runner.h"
+#include "support/xserver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class GameWindow : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (game) game->Stop();
+    game.reset();
+    server.reset();
+    if (!folder.empty()) fs::remove_all(folder);
+  }
+
+  // An X server of its own, and the game folder with config.ini set as the test wants (the intro
+  // may be skipped: not the first run).
+  void Prepare(int screenW, int screenH, int windowed) {
+    server = std::make_unique<XServer>();
+    std::string why;
+    ASSERT_TRUE(server->Start(screenW, screenH, why)) << why;
+    folder = MakeTempFolder("window");
+    CopyGameFolder(folder);
+    fs::copy_file(SKORVANE_GAME, folder + "skorvane");
+    IniFile ini;
+    ini.Load(folder + "config.ini");
+    ini.WriteInteger("Gen", "Run", 1);
+    ini.WriteInteger("Graphics", "windowed", windowed);
+    ini.WriteInteger("Graphics", "resX", 1024);
+    ini.WriteInteger("Graphics", "resY", 768);
+    ASSERT_TRUE(ini.Save(folder + "config.ini"));
+  }
+
+  // Starts the game as a player does and waits for the end of its start-up; then skips the intro.
+  void StartGame() {
+    fs::remove(folder + "skorvane.log");
+    game = std::make_unique<ChildProcess>();
+    ASSERT_TRUE(game->Start({folder + "skorvane"}, server->Environment({"SDL_AUDIODRIVER=dummy"})));
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
+    while (ReadFile(folder + "skorvane.log").find("wurde gestartet") == std::string::npos) {
+      ASSERT_TRUE(game->Running()) << "the game ended: " << game->StderrText();
+      ASSERT_LT(Clock::now(), deadline) << "no start-up within two minutes";
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    window = Tool({"search", "--sync", "--name", "^Skorvane:Kalvendrith$"});
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+    // No window manager gives out the focus: the test does.
+    Tool({"windowfocus", "--sync", window});
+    Tool({"key", "space"});
+  }
+
+  // Ends the game through its shutdown (as closing does); config.ini as it wrote it.
+  void StopGame(IniFile& config) {
+    game->Stop();
+    EXPECT_EQ(game->ExitCode(), 0) << game->StderrText();
+    EXPECT_EQ(game->StderrText().find("OpenGL-Kontext"), std::string::npos) << game->StderrText();
+    game.reset();
+    config = IniFile();
+    config.Load(folder + "config.ini");
+  }
+
+  // xdotool on the test's display; its stdout.
+  std::string Tool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"/usr/bin/xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess tool;
+    EXPECT_TRUE(tool.Start(argv, server->Environment())) << "xdotool (scripts/deps.sh installs it)";
+    if (!tool.Wait(30)) tool.Stop();
+    EXPECT_EQ(tool.ExitCode(), 0) << "xdotool " << args[0] << ": " << tool.StderrText();
+    return tool.StdoutText();
+  }
+
+  // Captures the screen until `ok` holds for it (the game draws on, so the picture settles within
+  // a few frames) or 20 seconds pass; the last capture.
+  Picture ScreenWhen(const std::function<bool(const Picture&)>& ok, bool& held) {
+    Picture screen;
+    held = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!held && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      std::string why;
+      if (!server->CaptureScreen(screen, why)) {
+        ADD_FAILURE() << why;
+        return screen;
+      }
+      held = ok(screen);
+    }
+    return screen;
+  }
+
+  std::unique_ptr<XServer> server;
+  std::unique_ptr<ChildProcess> game;
+  std::string folder, window;
+};
+
+// The picture lies in [x0, x1) x [y0, y1) of the screen: everything outside is black, and the
+// picture reaches every edge of that rectangle (its outer bands all carry lit pixels).
+bool PictureExactlyIn(const Picture& p, int x0, int y0, int x1, int y1) {
+  const int band = 24;
+  const size_t minLit = 40;
+  const bool outsideBlack = CountLit(p, 0, 0, p.width, y0) == 0 &&
+                            CountLit(p, 0, y1, p.width, p.height) == 0 && CountLit(p, 0, y0, x0, y1) == 0 &&
+                            CountLit(p, x1, y0, p.width, y1) == 0;
+  return outsideBlack && CountLit(p, x0, y0, x1, y0 + band) >= minLit &&
+         CountLit(p, x0, y1 - band, x1, y1) >= minLit && CountLit(p, x0, y0, x0 + band, y1) >= minLit &&
+         CountLit(p, x1 - band, y0, x1, y1) >= minLit;
+}
+
+TEST_F(GameWindow, AResizedWindowShowsTheWholePictureAndTakesClicksWhereItIsDrawn) {
+  Prepare(1920, 1200, 1);
+  StartGame();
+  Tool({"windowmove", "--sync", window, "0", "0"});
+  Tool({"windowsize", "--sync", window, "1600", "1200"});
+  bool held = false;
+  const Picture screen =
+      ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 0, 0, 1600, 1200); }, held);
+  EXPECT_TRUE(held) << "the 4:3 picture does not fill the 1600 x 1200 window";
+  // The players button, drawn around (600, 720) of the virtual screen: there in the scaled window.
+  Tool({"mousemove", std::to_string(600 * 1600 / 1024), std::to_string(720 * 1200 / 768)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Tool({"click", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A window of another shape: the picture keeps 4:3, bars left and right.
+  Tool({"windowsize", "--sync", window, "1600", "1000"});
+  ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 133, 0, 1466, 1000); }, held);
+  EXPECT_TRUE(held) << "the picture in a 1600 x 1000 window is not 1333 x 1000, centred";
+  IniFile config;
+  StopGame(config);
+  EXPECT_EQ(config.ReadInteger("Options", "playercnt", -1), 1) << "the click missed the players button";
+  EXPECT_EQ(config.ReadInteger("Graphics", "windowed", -1), 1);
+}
+
+// 1024 x 768 on a 1280 x 1024 screen that has no such mode: desktop full screen, the picture
+// 1280 x 960 with bars of 32 above and below. The next start opens full screen, and Alt+Enter
+// gives the window back where it was, centred.
+TEST_F(GameWindow, AltEnterFillsTheScreenAtFourToThreeAndGivesTheWindowBack) {
+  Prepare(1280, 1024, 1);
+  StartGame();
+  bool held = false;
+  ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 128, 128, 1152, 896); }, held);
+  EXPECT_TRUE(held) << "the window is not centred at 1024 x 768";
+  Tool({"key", "alt+Return"});
+  ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 0, 32, 1280, 992); }, held);
+  EXPECT_TRUE(held) << "Alt+Enter: the picture does not fill the screen at 4:3";
+  IniFile config;
+  StopGame(config);
+  EXPECT_EQ(config.ReadInteger("Graphics", "windowed", -1), 0);
+
+  StartGame();
+  ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 0, 32, 1280, 992); }, held);
+  EXPECT_TRUE(held) << "the start with windowed=0 is not full screen";
+  Tool({"key", "alt+Return"});
+  ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, 128, 128, 1152, 896); }, held);
+  EXPECT_TRUE(held) << "Alt+Enter again: the window is not back";
+  StopGame(config);
+  EXPECT_EQ(config.ReadInteger("Graphics", "windowed", -1), 1);
+}
+
+}  // namespace

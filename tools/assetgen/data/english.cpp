@@ -1,0 +1,225 @@
+// English of the campaign's texts. Only the font's glyphs show (letters, digits, space and
+// : , . @ * # ( ) ~ " - / %): no apostrophes, no ! or ?. Briefing lines stay within 60
+// characters (glyph size 16), credits and end text within 50 (glyph size 20).
+#include "data/english.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+const std::map<std::string, std::string>& Table() {
+  static const std::map<std::string, std::string> table = {
+      // level 1
+      {"Einsatz 1: Der Nebel von Kalvendrith", "Mission 1: The Nebula of Kalvendrith"},
+      {"Pilot, die Grenzwacht im Nebel meldet sich nicht mehr.",
+       "Pilot, the border watch in the nebula has gone silent."},
+      {"Ein Jaegergeschwader der Skorvane-Flotte hat den Sektor",
+       "A fighter wing of the Skorvane fleet has taken the sector"},
+      {"besetzt und sammelt sich zum Angriff auf die Kolonien.",
+       "and is massing for an attack on the colonies."},
+      {"Durchbrechen Sie die Linien und vernichten Sie", "Break through their lines and destroy"},
+      {"mindestens 40 Prozent der feindlichen Maschinen.", "at least 40 percent of the enemy craft."},
+      {"Sammeln Sie Waffenmodule ein, um Ihre Kanonen zu verstaerken.",
+       "Collect weapon modules to strengthen your guns."},
+      {"Viel Glueck. Die Kolonien zaehlen auf Sie.", "Good luck. The colonies are counting on you."},
+      {"Feindkontakt voraus", "Enemy contact ahead"},
+      {"Jaegerstaffel im Anflug", "Fighter squadron incoming"},
+      {"Vorsicht: Asteroidenfeld", "Caution: asteroid field"},
+      {"Abfangjaeger von rechts", "Interceptors from the right"},
+      {"Letzte Angriffswelle", "Last attack wave"},
+      {"Sektor fast gesaeubert", "Sector almost clear"},
+      {"Jaegerverband", "Fighter wing"},
+      {"Driftende Asteroiden", "Drifting asteroids"},
+      {"Sammelpunkt", "Rally point"},
+      // level 2
+      {"Einsatz 2: Die Wuestenwelt Taravel", "Mission 2: The Desert World Taravel"},
+      {"Die Jaeger kamen von Taravel. Auf der Oberflaeche", "The fighters came from Taravel. On its surface"},
+      {"stehen Geschuetzstellungen, die den Orbit bewachen.", "stand gun emplacements that guard the orbit."},
+      {"Kanonenboote patrouillieren ueber den Canyons.", "Gunboats patrol above the canyons."},
+      {"Fliegen Sie tief, zerstoeren Sie die Stellungen und", "Fly low, destroy the emplacements and"},
+      {"halten Sie die Haelfte der Verteidiger auf.", "stop half of the defenders."},
+      {"Suchdrohnen verfolgen jede Waerme: bleiben Sie in Bewegung.",
+       "Seeker drones follow any heat: keep moving."},
+      {"Eintritt in die Atmosphaere", "Entering the atmosphere"},
+      {"Geschuetze am Boden", "Guns on the ground"},
+      {"Kanonenboot gesichtet", "Gunboat sighted"},
+      {"Suchdrohnen im Anflug", "Seeker drones incoming"},
+      {"Zweites Kanonenboot", "Second gunboat"},
+      {"Die Landezone liegt vor uns", "The landing zone lies ahead"},
+      {"Geschuetzstellungen", "Gun emplacements"},
+      {"Kanonenboot", "Gunboat"},
+      {"Landezone", "Landing zone"},
+      // level 3
+      {"Einsatz 3: Der Asteroidenguertel", "Mission 3: The Asteroid Belt"},
+      {"Der Kreuzer Vargas Hammer versteckt sich im Guertel", "The cruiser Vargas Hammer hides in the belt"},
+      {"und schickt Minen und Abfangjaeger durch die Felsen.",
+       "and sends mines and interceptors through the rocks."},
+      {"Schlagen Sie sich bis zum Kreuzer durch und vernichten",
+       "Fight your way through to the cruiser and destroy"},
+      {"Sie ihn. Entkommt er, ist der Einsatz gescheitert.", "it. If it escapes, the mission has failed."},
+      {"Raketen brechen auch schwere Panzerung auf.", "Rockets crack even heavy armour."},
+      {"Einflug in den Guertel", "Entering the belt"},
+      {"Minen voraus", "Mines ahead"},
+      {"Abfangjaeger voraus", "Interceptors ahead"},
+      {"Schwerer Brocken in der Bahn", "Heavy rock in the path"},
+      {"Der Kreuzer: Feuer frei", "The cruiser: open fire"},
+      {"Minenfeld", "Minefield"},
+      {"Kreuzer Vargas Hammer", "Cruiser Vargas Hammer"},
+      {"Felsbrocken", "Boulders"},
+      // level 4
+      {"Einsatz 4: Die Festung Kalvendrith", "Mission 4: The Fortress Kalvendrith"},
+      {"Hinter dem Guertel liegt die Raumfestung der Skorvane.",
+       "Beyond the belt lies the space fortress of the Skorvane."},
+      {"Ihr Rumpf ist mit Geschuetzen uebersaet, ihr Kern", "Its hull bristles with guns, its core"},
+      {"speist die gesamte Flotte.", "powers the entire fleet."},
+      {"Fliegen Sie ueber den Rumpf, schalten Sie die Abwehr aus",
+       "Fly over the hull, knock out the defences"},
+      {"und zerstoeren Sie den Kern der Festung.", "and destroy the core of the fortress."},
+      {"Faellt die Festung, verliert die Flotte ihren Rueckhalt.",
+       "If the fortress falls, the fleet loses its stronghold."},
+      {"Anflug auf die Festung", "Approaching the fortress"},
+      {"Abwehrfeuer vom Rumpf", "Defensive fire from the hull"},
+      {"Kanonenboote starten", "Gunboats launching"},
+      {"Minensperre", "Mine barrier"},
+      {"Der Kern ist in Reichweite", "The core is in range"},
+      {"Rumpfgeschuetze", "Hull guns"},
+      {"Festungskern", "Fortress core"},
+      {"Hangar", "Hangar"},
+      // level 5
+      {"Einsatz 5: Der Konvoi von Hadrun", "Mission 5: The Convoy of Hadrun"},
+      {"Die Festung ist gefallen, doch die Flotte lebt.", "The fortress has fallen, but the fleet lives on."},
+      {"Ein Konvoi schwerer Frachter bringt Treibstoff und", "A convoy of heavy freighters carries fuel and"},
+      {"Munition durch die Wolken des Gasriesen Hadrun",
+       "ammunition through the clouds of the gas giant Hadrun"},
+      {"zu den Werften von Orsk.", "to the shipyards of Orsk."},
+      {"Kein Frachter darf die Werften erreichen.", "No freighter may reach the shipyards."},
+      {"Vernichten Sie mindestens 70 Prozent des Konvois", "Destroy at least 70 percent of the convoy"},
+      {"und seiner Begleitjaeger. Die Frachter sind schwer",
+       "and its escort fighters. The freighters are heavily"},
+      {"gepanzert: sammeln Sie zuerst Waffenmodule.", "armoured: collect weapon modules first."},
+      {"Eintauchen in die Wolkenbaender", "Diving into the cloud bands"},
+      {"Begleitjaeger voraus", "Escort fighters ahead"},
+      {"Erste Frachtergruppe", "First freighter group"},
+      {"Raeuber in den Schwaden", "Raiders in the haze"},
+      {"Zweite Frachtergruppe", "Second freighter group"},
+      {"Der Konvoi verdichtet sich", "The convoy closes ranks"},
+      {"Letzte Frachter vor den Werften", "Last freighters before the yards"},
+      {"Frachterkonvoi", "Freighter convoy"},
+      {"Begleitjaeger", "Escort fighters"},
+      {"Sturmwirbel", "Storm vortex"},
+      // level 6
+      {"Einsatz 6: Die Werften von Orsk", "Mission 6: The Shipyards of Orsk"},
+      {"In den Werften von Orsk liegt der Traeger Morvan.",
+       "In the shipyards of Orsk lies the carrier Morvan."},
+      {"Sein Rumpf ist fertig, seine Hangars sind voll.", "Its hull is finished, its hangars are full."},
+      {"Laeuft er aus, hat die Flotte ein neues Herz.", "If it sets sail, the fleet has a new heart."},
+      {"Fliegen Sie durch die Hellingen, schalten Sie die", "Fly through the slipways, knock out the"},
+      {"Dockgeschuetze aus und zerstoeren Sie den Traeger,", "dock guns and destroy the carrier"},
+      {"bevor er den Raum erreicht.", "before it reaches open space."},
+      {"Entkommt er, ist der Einsatz gescheitert.", "If it escapes, the mission has failed."},
+      {"Anflug auf die Werften", "Approaching the shipyards"},
+      {"Dockgeschuetze feuern", "Dock guns firing"},
+      {"Raeuberstaffel", "Raider squadron"},
+      {"Kanonenboote legen ab", "Gunboats casting off"},
+      {"Minen in den Hellingen", "Mines in the slipways"},
+      {"Der Traeger laeuft aus", "The carrier is leaving"},
+      {"Haltet ihn auf", "Stop it"},
+      {"Traeger Morvan", "Carrier Morvan"},
+      {"Krangerueste", "Crane gantries"},
+      {"Schiffsrohbauten", "Unfinished hulls"},
+      // level 7
+      {"Einsatz 7: Der Eismond Velkar", "Mission 7: The Ice Moon Velkar"},
+      {"Ohne Traeger zieht sich die Flotte hinter Velkar zurueck.",
+       "Without its carrier the fleet falls back behind Velkar."},
+      {"Eine Kette gepanzerter Bunker schuetzt ihren Rueckzug:",
+       "A chain of armoured bunkers covers its retreat:"},
+      {"jeder haelt eine Geschuetzbatterie und Treibstoff", "each holds a gun battery and fuel"},
+      {"fuer die letzten Schiffe.", "for the last ships."},
+      {"Brechen Sie die Bunkerlinie. Mindestens die Haelfte", "Break the bunker line. At least half"},
+      {"aller Stellungen und Verteidiger muss fallen.", "of all emplacements and defenders must fall."},
+      {"Suchdrohnen jagen ueber das Eis: bleiben Sie wach.",
+       "Seeker drones hunt across the ice: stay alert."},
+      {"Landeanflug auf Velkar", "Descent to Velkar"},
+      {"Erste Bunker in Sicht", "First bunkers in sight"},
+      {"Suchdrohnen ueber dem Eis", "Seeker drones over the ice"},
+      {"Kanonenboote im Tiefflug", "Gunboats flying low"},
+      {"Die Bunkerlinie wird dichter", "The bunker line grows denser"},
+      {"Raeuber von den Flanken", "Raiders from the flanks"},
+      {"Die letzten Stellungen", "The last emplacements"},
+      {"Bunkerlinie", "Bunker line"},
+      {"Eisschlucht", "Ice gorge"},
+      {"Suchdrohnen", "Seeker drones"},
+      // level 8
+      {"Einsatz 8: Das Flaggschiff", "Mission 8: The Flagship"},
+      {"Hinter Velkar wartet das Flaggschiff Skorvane,", "Beyond Velkar waits the flagship Skorvane,"},
+      {"das Schiff, nach dem die Flotte sich benennt.", "the ship the fleet is named after."},
+      {"Sein Reaktor speist Lanzen, die Monde spalten.", "Its reactor feeds lances that split moons."},
+      {"Was von der Flotte uebrig ist, fliegt zu seinem Schutz.",
+       "What is left of the fleet flies to guard it."},
+      {"Dies ist der letzte Einsatz.", "This is the last mission."},
+      {"Brechen Sie durch den Geleitschutz und zerstoeren Sie", "Break through the escort and destroy"},
+      {"das Flaggschiff. Die Kolonien zaehlen auf Sie.", "the flagship. The colonies are counting on you."},
+      {"Die letzte Linie", "The last line"},
+      {"Geleitjaeger im Anflug", "Escort fighters incoming"},
+      {"Frachter mit Nachschub", "Freighters with supplies"},
+      {"Raeuber von allen Seiten", "Raiders from all sides"},
+      {"Kanonenboote im Verband", "Gunboats in formation"},
+      {"Das Flaggschiff", "The flagship"},
+      {"Fuer die Kolonien", "For the colonies"},
+      {"Flaggschiff Skorvane", "Flagship Skorvane"},
+      {"Reaktorkern", "Reactor core"},
+      {"Geleitjaeger", "Escort fighters"},
+      // credits
+      {"skorvane:kalvendrith", "skorvane:kalvendrith"},
+      {"ein spiel von", "a game by"},
+      {"kalvenwerk interaktiv", "kalvenwerk interaktiv"},
+      {"spielentwurf", "game design"},
+      {"die skorvane-entwickler", "the skorvane developers"},
+      {"programmierung", "programming"},
+      {"grafik, schiffe und level", "graphics, ships and levels"},
+      {"erzeugt vom inhaltsgenerator assetgen", "made by the content generator assetgen"},
+      {"musik und klaenge", "music and sounds"},
+      {"texte und einsatzbesprechungen", "texts and mission briefings"},
+      {"werkzeuge", "tools"},
+      {"gcc, cmake, ccache, clang-format", "gcc, cmake, ccache, clang-format"},
+      {"bibliotheken", "libraries"},
+      {"sdl2 und sdl2 mixer", "sdl2 and sdl2 mixer"},
+      {"opengl 3.3", "opengl 3.3"},
+      {"libzip", "libzip"},
+      {"stb image und stb image write", "stb image and stb image write"},
+      {"googletest und google benchmark", "googletest and google benchmark"},
+      {"getestet von", "tested by"},
+      {"dem skorvane-sim pruefstand", "the skorvane-sim test bench"},
+      {"danke fuers spielen.", "thanks for playing."},
+      // end text
+      {"das flaggschiff ist gefallen.", "the flagship has fallen."},
+      {"sein reaktor erlosch in einem weissen blitz,", "its reactor died in a white flash,"},
+      {"und mit ihm die flotte der skorvane.", "and with it the fleet of the skorvane."},
+      {"ueber kalvendrith zieht stille ein.", "silence settles over kalvendrith."},
+      {"die kolonien sind frei.", "the colonies are free."},
+      {"ihr name wird in den logbuechern stehen,", "your name will stand in the logbooks,"},
+      {"pilot. ruhen sie sich aus.", "pilot. get some rest."},
+      {"fuer den moment.", "for now."},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string English(const std::string& german) {
+  if (german.empty()) return german;
+  auto it = Table().find(german);
+  if (it == Table().end()) {
+    std::fprintf(stderr, "assetgen: no English for \"%s\"\n", german.c_str());
+    std::abort();
+  }
+  return it->second;
+}
+
+std::vector<std::string> English(const std::vector<std::string>& german) {
+  std::vector<std::string> out;
+  for (const std::string& line : german) out.push_back(English(line));
+  return out;
+}
