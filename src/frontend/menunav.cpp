@@ -124,14 +124,19 @@ void Step(int32_t d, int32_t x, int32_t y) {
   const Control* bestAhead = nullptr;
   double bestDistance = 0, bestAheadDistance = 0;
   for (const Control& c : controls) {
+    // The control the cursor stands on is left, even when the cursor is off its centre.
+    if (Inside(c, x, y)) continue;
     const double dx = c.cx - x, dy = c.cy - y;
     const double along = dx * kDx[d] + dy * kDy[d];
     const double across = std::abs(dx * kDy[d] - dy * kDx[d]);
     if (along <= 0) continue;
     const double distance = std::hypot(dx, dy);
-    if (across <= along && (!best || distance < bestDistance)) {
+    // Within the cone, a step aside counts double: a control straight ahead beats a nearer one
+    // off to the side.
+    const double weighted = along + 2 * across;
+    if (across <= along && (!best || weighted < bestDistance)) {
       best = &c;
-      bestDistance = distance;
+      bestDistance = weighted;
     }
     if (!bestAhead || distance < bestAheadDistance) {
       bestAhead = &c;
