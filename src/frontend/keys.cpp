@@ -6,6 +6,7 @@
 #include "base/timer.h"
 #include "frontend/credits.h"
 #include "frontend/menu.h"
+#include "frontend/menunav.h"
 #include "frontend/nameentry.h"
 #include "gameplay/game.h"
 #include "gameplay/players.h"
@@ -18,6 +19,8 @@ constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
 }  // namespace
 
 void FormKeyPress(uint8_t ch) {
+  // The Enter or space that just clicked a menu control, and its repeats, are spent.
+  if (MenuNavigationSwallowsChar(ch)) return;
   ReplayTypedKey(ch);
   // Every step runs for every key, in this order; a flag one step changes is seen by the next.
   const bool creditsWereRunning = creditsActive;

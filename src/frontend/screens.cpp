@@ -11,6 +11,7 @@
 #include "base/timer.h"
 #include "effects/particles.h"
 #include "frontend/menu.h"
+#include "frontend/menunav.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -174,7 +175,8 @@ void RunControlsScreen() {
     bool found = false;
     for (int32_t d = 0; d < devices && !found; ++d) {
       for (int32_t c = 0; c < 256; ++c) {
-        if (!InputDown(d, c)) continue;
+        // The Enter or pad button that clicked the row is not its new binding.
+        if (!InputDown(d, c) || MenuNavigationClickHeld(d, c)) continue;
         if (!(d == 0 && c == kEscapeCode)) {
           *keyRows[captureRow].code = c;
           *keyRows[captureRow].device = d;

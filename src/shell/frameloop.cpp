@@ -6,6 +6,7 @@
 #include "base/numeric.h"
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "frontend/menunav.h"
 #include "gameplay/game.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -56,6 +57,7 @@ bool GameOnIdle() {
     mouseX = fixedMouseX;
     mouseY = fixedMouseY;
   }
+  RunMenuNavigation();
 
   RenderIntroLayer();
   BeginScene();

@@ -1,0 +1,19 @@
+// The menu without a mouse: the cursor keys and every pad's stick move the menu's cursor from
+// control to control, Enter, space or a pad's button 0 click where it stands.
+#pragma once
+#include <cstdint>
+
+// Every frame after the pointer is taken and before the front end runs. Outside the menu it only
+// follows the inputs, so a press is never taken twice and a running level sees nothing of it.
+void RunMenuNavigation();
+
+// True for a typed character that belongs to a key press which has just clicked in the menu; the
+// next screen must not take it as its "any key".
+bool MenuNavigationSwallowsChar(uint8_t ch);
+
+// True while the input that made the last click is still held: a binding capture opened by it
+// must wait for a fresh press.
+bool MenuNavigationClickHeld(int32_t device, int32_t code);
+
+// For tests: forgets the cursor, the held inputs and the repeats.
+void ResetMenuNavigation();
