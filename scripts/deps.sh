@@ -12,6 +12,7 @@ PACKAGES=(
   time valgrind
   xvfb imagemagick
   desktop-file-utils appstream man-db groff-base
+  debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()
