@@ -30,7 +30,7 @@ struct Ran {
 
 // A package tool with the test's environment, minus what the make above ctest passes down (its
 // jobserver means nothing to a make started in here).
-Ran Run(const std::vector<std::string>& argv, double seconds, const std::vector<std::string>& add = {}) {
+Ran Exec(const std::vector<std::string>& argv, double seconds, const std::vector<std::string>& add = {}) {
   ChildProcess child;
   Ran r;
   if (!child.Start(argv, EnvironmentWith({"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "DEB_BUILD_OPTIONS"}, add))) {
@@ -57,7 +57,7 @@ std::string Trimmed(std::string s) {
 
 // The paths dpkg-deb -c lists, without the leading "./" and with folders ending in '/'.
 std::set<std::string> Contents(const std::string& deb, std::string& error) {
-  Ran r = Run({"/usr/bin/dpkg-deb", "-c", deb}, 120);
+  Ran r = Exec({"/usr/bin/dpkg-deb", "-c", deb}, 120);
   std::set<std::string> paths;
   if (r.status != 0) error = r.err;
   std::istringstream lines(r.out);
@@ -118,12 +118,12 @@ TEST(Package, BuildDependsAreInTheOneListOfPackages) {
 
 TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHome) {
   const std::string tmp = MakeTempFolder("deb");
-  const std::string arch = Trimmed(Run({"/usr/bin/dpkg", "--print-architecture"}, 30).out);
+  const std::string arch = Trimmed(Exec({"/usr/bin/dpkg", "--print-architecture"}, 30).out);
   ASSERT_FALSE(arch.empty());
 
   // nocheck as well: the package must not run the suite inside the suite.
-  Ran build = Run({"/bin/bash", std::string(SKORVANE_SOURCE_DIR) + "/scripts/deb.sh", tmp}, 3600,
-                  {"DEB_BUILD_OPTIONS=nocheck"});
+  Ran build = Exec({"/bin/bash", std::string(SKORVANE_SOURCE_DIR) + "/scripts/deb.sh", tmp}, 3600,
+                   {"DEB_BUILD_OPTIONS=nocheck"});
   ASSERT_EQ(build.status, 0) << Tail(build.out) << Tail(build.err);
 
   // The file names carry the changelog's version: it must be the build's own.
@@ -139,7 +139,7 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
 
   {
     SCOPED_TRACE("lintian");
-    Ran lint = Run({"/usr/bin/lintian", "--display-info", "--tag-display-limit", "0", changes}, 1200);
+    Ran lint = Exec({"/usr/bin/lintian", "--display-info", "--tag-display-limit", "0", changes}, 1200);
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
     std::istringstream lines(lint.out);
     for (std::string line; std::getline(lines, line);)
@@ -148,12 +148,12 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
 
   {
     SCOPED_TRACE("control fields");
-    Ran fields = Run({"/usr/bin/dpkg-deb", "-f", game, "Version", "Architecture", "Section", "Depends"}, 60);
+    Ran fields = Exec({"/usr/bin/dpkg-deb", "-f", game, "Version", "Architecture", "Section", "Depends"}, 60);
     EXPECT_NE(fields.out.find("Version: " + kVersion + "\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Architecture: " + arch + "\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Section: games\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("skorvane-data (= " + kVersion + ")"), std::string::npos) << fields.out;
-    Ran dataFields = Run({"/usr/bin/dpkg-deb", "-f", data, "Architecture", "Section"}, 60);
+    Ran dataFields = Exec({"/usr/bin/dpkg-deb", "-f", data, "Architecture", "Section"}, 60);
     EXPECT_EQ(dataFields.out, "Architecture: all\nSection: games\n");
   }
 
@@ -174,7 +174,7 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
                          "/apps/" + kAppId + ".png");
     for (const std::string& f : expected) EXPECT_EQ(files.count(f), 1u) << f;
     for (const std::string& f : files) {
-      EXPECT_FALSE(Under(f, {"usr/share/games/"})) << "data in the binary package: " << f;
+      EXPECT_NE(f.rfind("usr/share/games/", 0), 0u) << "data in the binary package: " << f;
       EXPECT_EQ(f.find("skorvane-sim"), std::string::npos) << "the harness is no part of the package: " << f;
     }
   }
@@ -201,11 +201,11 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
   // Unpacked side by side, as the two would be installed.
   const std::string root = tmp + "root/";
   for (const std::string& deb : {game, data}) {
-    Ran x = Run({"/usr/bin/dpkg-deb", "-x", deb, root}, 300);
+    Ran x = Exec({"/usr/bin/dpkg-deb", "-x", deb, root}, 300);
     ASSERT_EQ(x.status, 0) << x.err;
   }
   const std::string binary = root + "usr/games/skorvane";
-  Ran version = Run({binary, "--version"}, 60);
+  Ran version = Exec({binary, "--version"}, 60);
   EXPECT_EQ(version.status, 0) << version.err;
   EXPECT_EQ(version.out, "skorvane " + kVersion + "\n");
 
