@@ -22,3 +22,6 @@ tar -C "$src" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
 
 cd "$tree"
 dpkg-buildpackage -us -uc -b "$@"
+# The copy and its build folder are a few hundred MB; the packages are what was wanted.
+cd "$out"
+rm -rf "$tree"
