@@ -134,8 +134,7 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
   for (const auto& e : fs::directory_iterator(tmp)) made += " " + e.path().filename().string();
   ASSERT_TRUE(fs::is_regular_file(game) && fs::is_regular_file(data) && fs::is_regular_file(changes))
       << "debian/changelog and the build disagree on the version " << kVersion << "; made:" << made;
-  for (const auto& e : fs::directory_iterator(tmp + "skorvane-" + kVersion))
-    EXPECT_NE(e.path().extension(), ".deb") << "written into the tree: " << e.path();
+  EXPECT_FALSE(fs::exists(tmp + "skorvane-" + kVersion)) << "the copied tree outlived the build";
 
   {
     SCOPED_TRACE("lintian");
