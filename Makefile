@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the game, `make test` builds and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-build bench fuzz clean
+.PHONY: deps build run test test-build bench deb fuzz clean
 
 deps:
 	bash scripts/deps.sh
@@ -25,6 +25,10 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	bash bench/ratios.sh build-bench
 
+# The Debian packages (skorvane, skorvane-data) into build-deb/, built from a copy of the tree.
+deb: deps
+	bash scripts/deb.sh build-deb -j$(JOBS)
+
 # Every fuzz target for FUZZ_TIME seconds (FUZZ_TARGETS picks some); not part of make test or CI.
 # Inputs that crash or hang land in fuzz/regressions/<target>/, which make test replays.
 FUZZ_TIME ?= 60
@@ -37,4 +41,4 @@ fuzz:
 	bash fuzz/run.sh build-fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-deb

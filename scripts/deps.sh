@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb imagemagick xdotool
   desktop-file-utils appstream man-db groff-base shared-mime-info
   gettext
+  debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()
