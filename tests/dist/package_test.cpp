@@ -162,12 +162,16 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
     SCOPED_TRACE("skorvane's files");
     std::set<std::string> files = Contents(game, error);
     EXPECT_EQ(error, "");
-    std::vector<std::string> expected = {"usr/games/skorvane",
-                                         "usr/share/applications/" + kAppId + ".desktop",
-                                         "usr/share/metainfo/" + kAppId + ".metainfo.xml",
-                                         "usr/share/man/man6/skorvane.6.gz",
-                                         "usr/share/doc/skorvane/copyright",
-                                         "usr/share/doc/skorvane/changelog.gz"};
+    std::vector<std::string> expected = {
+        "usr/games/skorvane",
+        "usr/share/applications/" + kAppId + ".desktop",
+        "usr/share/metainfo/" + kAppId + ".metainfo.xml",
+        "usr/share/man/man6/skorvane.6.gz",
+        "usr/share/doc/skorvane/copyright",
+        "usr/share/doc/skorvane/changelog.gz",
+        "usr/share/locale/en/LC_MESSAGES/skorvane.mo",
+        "usr/share/mime/packages/" + kAppId + ".xml",
+        "usr/share/icons/hicolor/48x48/mimetypes/application-x-skorvane-replay.png"};
     for (int size : {16, 32, 48, 64, 128, 256})
       expected.push_back("usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                          "/apps/" + kAppId + ".png");
