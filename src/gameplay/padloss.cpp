@@ -25,12 +25,16 @@ std::string PadLostText(int32_t device) {
   return text;
 }
 
+tpadlosswatch padLossWatch;
+
 void PauseForLostPads() {
-  for (int32_t d : inputDevicesLost) {
+  const std::vector<int32_t>& lost = padLossWatch.replayed ? *padLossWatch.replayed : inputDevicesLost;
+  for (int32_t d : lost) {
     if (!BoundByActivePlayer(d)) continue;
     // Set, not toggled: a second pad lost while paused must not start the game again.
     GameSpeed = 0;
     // Typing runs on game time, which stands still now: the line goes up whole.
     ShowMessageNow(PadLostText(d));
+    if (padLossWatch.paused) padLossWatch.paused(d);
   }
 }

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/timer.h"
 #include "gameplay/levelfiles.h"
+#include "gameplay/padloss.h"
 #include "gameplay/players.h"
 #include "replay/replay_state.h"
 #include "world/frontend.h"
@@ -23,6 +24,7 @@ struct tplayback {
   bool endSeen = false;
   uint64_t endDigest = 0;
   tinputquery savedInput = nullptr;
+  std::vector<int32_t> lostPads;  // the pads the frame being played lost
 };
 tplayback play;
 
@@ -93,17 +95,17 @@ std::string ReplayProblemText(ReplayProblem p) {
     case ReplayProblem::None:
       return "";
     case ReplayProblem::Unreadable:
-      return "Die Wiederholung kann nicht gelesen werden.";
+      return Tr("Die Wiederholung kann nicht gelesen werden.");
     case ReplayProblem::NotReplay:
-      return "Die Datei ist keine Wiederholung.";
+      return Tr("Die Datei ist keine Wiederholung.");
     case ReplayProblem::Version:
-      return "Die Wiederholung hat ein anderes Format.";
+      return Tr("Die Wiederholung hat ein anderes Format.");
     case ReplayProblem::Cut:
-      return "Die Wiederholung ist abgeschnitten.";
+      return Tr("Die Wiederholung ist abgeschnitten.");
     case ReplayProblem::Damaged:
-      return "Die Wiederholung ist defekt.";
+      return Tr("Die Wiederholung ist defekt.");
     case ReplayProblem::OtherData:
-      return "Die Wiederholung passt nicht zu den Spieldaten.";
+      return Tr("Die Wiederholung passt nicht zu den Spieldaten.");
   }
   return "";
 }
@@ -147,6 +149,7 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
 
   play.savedInput = playerInput;
   playerInput = RecordedInput;
+  padLossWatch.replayed = &play.lostPads;
   play.active = true;
   return ReplayProblem::None;
 }
@@ -173,6 +176,7 @@ int64_t PlaybackMismatchFrame() {
 void EndPlayback() {
   if (!play.active) return;
   playerInput = play.savedInput;
+  padLossWatch.replayed = nullptr;
   play = tplayback{};
 }
 
@@ -188,10 +192,15 @@ void PlaybackTypedKey(uint8_t ch) {
 
 void PlaybackFrameBegins() {
   if (!play.active || play.next >= play.r.frames.size()) return;
-  FrameTime = play.r.frames[play.next].frameTime;
+  const treplayframe& f = play.r.frames[play.next];
+  FrameTime = f.frameTime;
+  play.lostPads.clear();
+  for (int e = 0; e < f.eventCount; ++e)
+    if (IsPadLostEvent(f.events[e])) play.lostPads.push_back(f.events[e] - kReplayPadLost);
 }
 
 void PlaybackFrameDone() {
+  play.lostPads.clear();
   if (!play.active || play.next >= play.r.frames.size()) return;
   const size_t number = play.next + 1;
   const treplay& r = play.r;

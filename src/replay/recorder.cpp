@@ -216,9 +216,14 @@ void RecorderEnding(LevelEnd how) {
 }
 
 void RecorderTypedKey(uint8_t ch) {
-  if (!rec.active || !IsReplayEvent(ch) || ch == kReplayPauseKey) return;
+  // A typed character in the pad-lost range is no pad lost.
+  if (!rec.active || !IsReplayEvent(ch) || ch == kReplayPauseKey || IsPadLostEvent(ch)) return;
   Note(ch);
   if (ch == kReplayEscape && !menuActive) RecorderEnding(LevelEnd::Escape);
+}
+
+void RecorderPadLost(int32_t device) {
+  if (rec.active) Note(static_cast<uint8_t>(kReplayPadLost + device));
 }
 
 void RecorderKeyUp(int virtualKey) {

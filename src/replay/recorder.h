@@ -25,6 +25,8 @@ void RecorderStarted();
 void RecorderEnding(LevelEnd how);
 void RecorderTypedKey(uint8_t ch);
 void RecorderKeyUp(int virtualKey);
+// A bound pad lost in the running level paused it.
+void RecorderPadLost(int32_t device);
 void RecorderFrameDone();
 
 // Replays/ names: "2025-01-31_14-05-09_L03_S12450.skvreplay" (local time, level counted from 1,

@@ -2,6 +2,7 @@
 #include "replay/replay.h"
 
 #include "gameplay/game.h"
+#include "gameplay/padloss.h"
 #include "replay/playback.h"
 #include "replay/recorder.h"
 
@@ -24,6 +25,7 @@ void Ending(LevelEnd how) {
 // Installed before main runs: the level watch is ours alone.
 const bool installed = [] {
   levelWatch = {Loading, Starting, Started, Ending};
+  padLossWatch.paused = RecorderPadLost;
   return true;
 }();
 

@@ -4,8 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "input/input.h"
+
+bool IsPadLostEvent(uint8_t e) {
+  return e > kReplayPadLost && e <= kReplayPadLost + kMaxJoysticks;
+}
+
 bool IsReplayEvent(uint8_t e) {
-  return e == kReplayPauseKey || e == kReplayEscape || e == kReplayFrameRateKey;
+  return e == kReplayPauseKey || e == kReplayEscape || e == kReplayFrameRateKey || IsPadLostEvent(e);
 }
 
 void tdigest::Bytes(const void* data, size_t n) {

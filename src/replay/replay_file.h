@@ -24,9 +24,12 @@ inline constexpr uint32_t kReplayDigestEvery = 300;
 // The longest frame a replay may carry: an hour's stall.
 inline constexpr double kReplayMaxFrameTime = 30.0 * 3600;
 
-// What a frame's events may be: the Pause key released, Escape and f typed. The running level
-// reacts to no other typed key.
+// What a frame's events may be: the Pause key released, Escape and f typed (the running level
+// reacts to no other typed key), and a pad lost.
 inline constexpr uint8_t kReplayPauseKey = 19, kReplayEscape = 27, kReplayFrameRateKey = 'f';
+// A bound pad lost in the frame paused the level: kReplayPadLost + the pad's device number.
+inline constexpr uint8_t kReplayPadLost = 0x80;
+bool IsPadLostEvent(uint8_t e);
 bool IsReplayEvent(uint8_t e);
 
 // The seven bound actions of a ship, in the order of their input bits: bit 7 * k + a is action a

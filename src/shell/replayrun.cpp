@@ -76,6 +76,8 @@ void DeliverReplayEvents() {
   for (int e = 0; e < f->eventCount; ++e) {
     if (f->events[e] == kReplayPauseKey)
       FormKeyUp(kReplayPauseKey);
+    else if (IsPadLostEvent(f->events[e]))
+      continue;  // the playback hands these to the level itself
     else
       FormKeyPress(f->events[e]);
   }

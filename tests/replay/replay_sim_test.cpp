@@ -139,6 +139,42 @@ TEST_F(ReplaySim, RealClockRunOnTheGlDeviceVerifies) {
   EXPECT_EQ(play.exitCode, 0) << play.stderrText;
 }
 
+// Player 1's fire on pad 1; the pad goes in frame 100, which pauses the level with a HUD line,
+// and the Pause key goes on in frame 140. The replay pauses where the recording did, shows the
+// same line, and verifies; so does the same run played back on a machine whose own pad goes.
+TEST_F(ReplaySim, PadLostWhileRecordingPausesThePlaybackToo) {
+  IniFile config;
+  ASSERT_TRUE(config.Load(dir + "config.ini"));
+  config.WriteInteger("players", "0shoot1D", 1);
+  config.WriteInteger("players", "0shoot1K", 0);
+  ASSERT_TRUE(config.Save(dir + "config.ini"));
+  const std::string file = dir + "padlost.skvreplay";
+  WriteFile(dir + "pad.script", "100 joy 1 detach\n140 pause\n");
+  SimResult rec = RunSim({"--program-folder", dir, "--null-device", "--level", "0", "--pilot", "--seed", "5",
+                          "--frames", "650", "--script", dir + "pad.script", "--record", file, "--state",
+                          "120:" + dir + "recorded.json"});
+  ASSERT_EQ(rec.exitCode, 0) << rec.stderrText;
+  const treplay r = Decode(file);
+  ASSERT_EQ(r.frames.size(), 650u);
+  ASSERT_EQ(r.frames[99].eventCount, 1);
+  EXPECT_EQ(r.frames[99].events[0], kReplayPadLost + 1);
+  const Json recorded = ReadState(dir + "recorded.json");
+  ASSERT_EQ(recorded["GameSpeed"].d(), 0);
+
+  for (const char* script : {"", "30 joy 1 detach\n"}) {
+    WriteFile(dir + "viewer.script", script);
+    SimResult play = RunSim({"--program-folder", dir, "--null-device", "--replay", file, "--verify", "--script",
+                             dir + "viewer.script", "--state", "120:" + dir + "replayed.json"});
+    ASSERT_EQ(play.exitCode, 0) << "viewer script \"" << script << "\": " << play.stderrText;
+    const Json replayed = ReadState(dir + "replayed.json");
+    EXPECT_EQ(replayed["GameSpeed"].d(), 0);
+    EXPECT_TRUE(SameJson(recorded["messageLines"], replayed["messageLines"]));
+    bool says = false;
+    for (const Json& line : replayed["messageLines"].arr) says = says || line.str == "Joystick 1 getrennt - Pause";
+    EXPECT_TRUE(says) << "the HUD line is played back";
+  }
+}
+
 // Each bad file: one line on stderr, status 2 (not a whole replay of this data) or 4 (a state that
 // differs), and the folder's configuration, scores and progress as they were.
 TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
