@@ -12,6 +12,7 @@
 #include "gameplay/levelfiles.h"
 #include "input/input.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "world/frontend.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr uint8_t kEnterChar = 13, kSpaceChar = 32;
 // Keyboard code and pad axis code of up, down, left, right.
 constexpr int32_t kDirectionKey[4] = {200, 208, 203, 205};
 constexpr int32_t kDirectionAxis[4] = {130, 131, 128, 129};
+constexpr uint8_t kDirectionHat[4] = {plat::kHatUp, plat::kHatDown, plat::kHatLeft, plat::kHatRight};
 constexpr int32_t kDx[4] = {0, 0, -1, 1}, kDy[4] = {-1, 1, 0, 0};
 constexpr int32_t kLeft = 2, kRight = 3;
 // As a held key repeats: a pause, then a steady beat.
@@ -153,7 +155,7 @@ void Step(int32_t d, int32_t x, int32_t y) {
 bool DirectionDown(int32_t d) {
   if (InputDown(0, kDirectionKey[d])) return true;
   for (int32_t dev = 1; dev < static_cast<int32_t>(inputDevices.size()); ++dev)
-    if (InputDown(dev, kDirectionAxis[d])) return true;
+    if (InputDown(dev, kDirectionAxis[d]) || PadHatDown(dev, kDirectionHat[d])) return true;
   return false;
 }
 

@@ -1,4 +1,4 @@
-// The menu without a mouse: the cursor keys and every pad's stick move the menu's cursor from
+// The menu without a mouse: the cursor keys and every pad's stick and hat move the menu's cursor from
 // control to control, Enter, space or a pad's button 0 click where it stands.
 #pragma once
 #include <cstdint>

@@ -225,6 +225,12 @@ bool InputDown(int32_t device, int32_t code) {
   }
 }
 
+bool PadHatDown(int32_t device, uint8_t bits) {
+  if (device < 1 || static_cast<size_t>(device) >= inputDevices.size()) return false;
+  const fidevice& d = inputDevices[static_cast<size_t>(device)];
+  return d.device && (d.state.hat & bits) != 0;
+}
+
 void ReleaseInput() {
   inputDevices.clear();
   inputDevicesLost.clear();

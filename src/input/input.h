@@ -44,4 +44,6 @@ bool InitInput();
 // the top of each frame.
 void PollInput();
 bool InputDown(int32_t device, int32_t code);
+// Pad device's hat points along any of the plat::kHat* bits. The menu reads it; no binding does.
+bool PadHatDown(int32_t device, uint8_t bits);
 void ReleaseInput();

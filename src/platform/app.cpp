@@ -28,6 +28,8 @@ SDL_Rect windowedRect{};
 int pictureW = 0, pictureH = 0;
 // Keys that switched full screen, until released.
 bool keyTaken[SDL_NUM_SCANCODES] = {};
+// Pressed since the keyboard was last read: a tap shorter than a frame still shows for one.
+bool keyTapped[SDL_NUM_SCANCODES] = {};
 std::deque<AppEvent> pending;
 
 // The GL attributes are process-wide and anything that makes a context of its own (SDL's
@@ -68,7 +70,10 @@ void Translate(const SDL_Event& e) {
         ev.type = AppEvent::FocusChange;
         ev.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         // A key released elsewhere sends no key-up here.
-        if (!ev.focused) std::fill(std::begin(keyTaken), std::end(keyTaken), false);
+        if (!ev.focused) {
+          std::fill(std::begin(keyTaken), std::end(keyTaken), false);
+          std::fill(std::begin(keyTapped), std::end(keyTapped), false);
+        }
         pending.push_back(ev);
       }
       break;
@@ -91,6 +96,8 @@ void Translate(const SDL_Event& e) {
         }
         break;
       }
+      if (!e.key.repeat && e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        keyTapped[e.key.keysym.scancode] = true;
       // Keys that carry a character but no text event.
       uint8_t ch = 0;
       switch (e.key.keysym.sym) {
@@ -440,6 +447,12 @@ void CursorVirtual(int32_t& x, int32_t& y) {
 
 bool KeyTakenByWindow(int scancode) {
   return scancode >= 0 && scancode < SDL_NUM_SCANCODES && keyTaken[scancode];
+}
+
+bool TakeKeyTap(int scancode) {
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES || !keyTapped[scancode]) return false;
+  keyTapped[scancode] = false;
+  return true;
 }
 
 namespace {

@@ -70,6 +70,9 @@ void CursorVirtual(int32_t& x, int32_t& y);
 // A key that switched full screen is the window's until it is released: the keyboard state
 // shows it up (SDL scancode).
 bool KeyTakenByWindow(int scancode);
+// True once for a key pressed (not repeated) in the window since the last call for it, even if it
+// is up again: the keyboard read shows a tap shorter than a frame for one frame.
+bool TakeKeyTap(int scancode);
 void ShowCursor(bool show);
 // The system's wait cursor over every window of the game, until ShowCursor changes it.
 void ShowWaitCursor();

@@ -7,9 +7,13 @@
 
 namespace plat {
 
+// The directions of a pad's hat (D-pad); a diagonal sets two.
+inline constexpr uint8_t kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;
+
 struct JoyState {
   int32_t x = 0, y = 0, z = 0;  // -255 .. 255
   bool buttons[128] = {};
+  uint8_t hat = 0;  // every hat of the pad together, kHat* bits
 };
 
 // One pad as the source sees it when it turns up.

@@ -198,7 +198,10 @@ class SdlInputSource : public InputSource {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return;
     for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
-      if (keys[sc] && scancodeTable.dik[sc] && !KeyTakenByWindow(sc)) state[scancodeTable.dik[sc]] = 0x80;
+      // Every tap is taken, held key or not, so none is left over for the next read.
+      const bool tapped = TakeKeyTap(sc);
+      if ((keys[sc] || tapped) && scancodeTable.dik[sc] && !KeyTakenByWindow(sc))
+        state[scancodeTable.dik[sc]] = 0x80;
     }
   }
 
@@ -266,6 +269,14 @@ class SdlInputSource : public InputSource {
     for (int a = 0; a < 3 && a < axes; ++a) *targets[a] = ScaleAxis(SDL_JoystickGetAxis(j, a));
     int buttons = SDL_JoystickNumButtons(j);
     for (int b = 0; b < 128 && b < buttons; ++b) out.buttons[b] = SDL_JoystickGetButton(j, b) != 0;
+    const int hats = SDL_JoystickNumHats(j);
+    for (int h = 0; h < hats; ++h) {
+      const Uint8 v = SDL_JoystickGetHat(j, h);
+      if (v & SDL_HAT_UP) out.hat |= kHatUp;
+      if (v & SDL_HAT_RIGHT) out.hat |= kHatRight;
+      if (v & SDL_HAT_DOWN) out.hat |= kHatDown;
+      if (v & SDL_HAT_LEFT) out.hat |= kHatLeft;
+    }
     return true;
   }
 

@@ -152,8 +152,8 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
   // On an English desktop the line is English.
   ChildProcess badEnglish;
   ASSERT_TRUE(badEnglish.Start({folder + "skorvane", folder + "config.ini"},
-                               server->Environment({"SDL_AUDIODRIVER=dummy", "LANG=en_US.UTF-8", "LANGUAGE=",
-                                                    "LC_ALL=", "LC_MESSAGES="})));
+                               server->Environment({"SDL_AUDIODRIVER=dummy", "LANG=en_US.UTF-8",
+                                                    "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="})));
   EXPECT_TRUE(badEnglish.Wait(120));
   EXPECT_EQ(badEnglish.ExitCode(), 2);
   EXPECT_NE(badEnglish.StderrText().find("The file is not a replay."), std::string::npos)

@@ -216,6 +216,31 @@ TEST_F(MenuNavTest, MovingTheMouseHandsTheCursorBack) {
   EXPECT_EQ(mouseY, 51);
 }
 
+// The hat steps as the stick does, a diagonal taking the first of its directions; no binding
+// reads it.
+TEST_F(MenuNavTest, APadsHatMovesTheCursorAsTheStickDoes) {
+  inputDevices.resize(2);
+  inputDevices[1].device = true;
+  Point(129, 51);
+  struct Case {
+    uint8_t hat;
+    int32_t x, y;
+  } cases[] = {{plat::kHatDown, 129, 101}, {0, 129, 101},
+               {plat::kHatDown, 129, 151}, {plat::kHatUp, 129, 101},
+               {plat::kHatLeft, 129, 101}, {plat::kHatDown | plat::kHatRight, 129, 151}};
+  for (const Case& c : cases) {
+    inputDevices[1].state.hat = c.hat;
+    Frame();
+    EXPECT_EQ(mouseX, c.x) << int(c.hat);
+    EXPECT_EQ(mouseY, c.y) << int(c.hat);
+    if (c.hat) {
+      inputDevices[1].state.hat = 0;
+      Frame();
+    }
+    for (int32_t code = 0; code < 256; ++code) EXPECT_FALSE(InputDown(1, code)) << code;
+  }
+}
+
 TEST_F(MenuNavTest, EveryPadsStickAndButtonZeroWork) {
   inputDevices.resize(3);
   inputDevices[2].device = true;  // pad 1 unplugged, pad 2 there

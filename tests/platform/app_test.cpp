@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/input.h"
+
 // Without focus the loop sleeps in WaitAppEvent: it must come back for an event and only for one,
 // however long the pause (a timeout would run frames in the background).
 TEST(AppEvents, WaitReturnsOnlyOnceAnEventArrives) {
@@ -242,6 +244,35 @@ TEST_F(AppEventsTest, LosingTheFocusGivesATakenKeyBack) {
   for (const plat::AppEvent& ev : Drain()) lost |= ev.type == plat::AppEvent::FocusChange && !ev.focused;
   EXPECT_TRUE(lost);
   EXPECT_FALSE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
+}
+
+// A key pressed and let go between two reads of the keyboard shows as down in the next read and
+// up in the one after; a repeat alone, or a key that switched full screen, shows nothing.
+TEST_F(AppEventsTest, ATapBetweenTwoReadsShowsForOneRead) {
+  uint8_t state[256];
+  plat::SdlInput().ReadKeyboard(state);  // taps left over from the tests before
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    bool repeat;
+    Uint16 mod;
+    int dik;
+    bool shows;
+  } cases[] = {
+      {"Down", SDLK_DOWN, false, KMOD_NONE, 208, true},
+      {"Enter", SDLK_RETURN, false, KMOD_NONE, 28, true},
+      {"a repeat alone", SDLK_UP, true, KMOD_NONE, 200, false},
+      {"Alt+Enter", SDLK_RETURN, false, KMOD_LALT, 28, false},
+  };
+  for (const Case& c : cases) {
+    KeyDown(c.sym, c.repeat, c.mod);
+    KeyUp(c.sym);
+    Drain();
+    plat::SdlInput().ReadKeyboard(state);
+    EXPECT_EQ(state[c.dik] == 0x80, c.shows) << c.name;
+    plat::SdlInput().ReadKeyboard(state);
+    EXPECT_EQ(state[c.dik], 0) << c.name << ": the read after";
+  }
 }
 
 }  // namespace

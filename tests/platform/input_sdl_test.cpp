@@ -41,13 +41,14 @@ class SdlPads : public testing::Test {
   }
 
   // A virtual pad; the same name, vendor and product give the same GUID every time.
-  SDL_JoystickID Plug(const char* name, int axes, int buttons, Uint16 product) {
+  SDL_JoystickID Plug(const char* name, int axes, int buttons, Uint16 product, int hats = 0) {
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = static_cast<Uint16>(axes);
     desc.nbuttons = static_cast<Uint16>(buttons);
+    desc.nhats = static_cast<Uint16>(hats);
     desc.vendor_id = 0x1234;
     desc.product_id = product;
     desc.name = name;
@@ -142,6 +143,33 @@ TEST_F(SdlPads, PlugUnplugAndPlugBackThroughSdlEvents) {
   EXPECT_EQ(inputDevices.size(), 3u);
   EXPECT_EQ(NewLines(), std::vector<std::string>{"Unbekannter Joystick getrennt."});
   EXPECT_TRUE(inputDevicesLost.empty());
+}
+
+// The hats of a pad read together as one set of directions; the stick's bindings see none of it.
+TEST_F(SdlPads, HatsReadAsDirections) {
+  const SDL_JoystickID a = Plug("Pad H", 2, 8, 4, 2);
+  InitInput();
+  ASSERT_EQ(inputDevices.size(), 2u);
+  struct Case {
+    Uint8 hat0, hat1;
+    uint8_t bits;
+  } cases[] = {{SDL_HAT_CENTERED, SDL_HAT_CENTERED, 0},
+               {SDL_HAT_UP, SDL_HAT_CENTERED, plat::kHatUp},
+               {SDL_HAT_RIGHTDOWN, SDL_HAT_CENTERED, plat::kHatRight | plat::kHatDown},
+               {SDL_HAT_CENTERED, SDL_HAT_LEFT, plat::kHatLeft},
+               {SDL_HAT_UP, SDL_HAT_LEFT, plat::kHatUp | plat::kHatLeft}};
+  for (const Case& c : cases) {
+    SDL_JoystickSetVirtualHat(SDL_JoystickFromInstanceID(a), 0, c.hat0);
+    SDL_JoystickSetVirtualHat(SDL_JoystickFromInstanceID(a), 1, c.hat1);
+    PollInput();
+    EXPECT_EQ(inputDevices[1].state.hat, c.bits) << int(c.hat0) << "/" << int(c.hat1);
+    for (uint8_t bit : {plat::kHatUp, plat::kHatRight, plat::kHatDown, plat::kHatLeft})
+      EXPECT_EQ(PadHatDown(1, bit), (c.bits & bit) != 0);
+    for (int32_t code = 128; code <= 133; ++code) EXPECT_FALSE(InputDown(1, code)) << code;
+  }
+  Unplug(a);
+  PollInput();
+  EXPECT_FALSE(PadHatDown(1, plat::kHatUp | plat::kHatLeft)) << "an unplugged pad points nowhere";
 }
 
 }  // namespace

@@ -163,14 +163,15 @@ TEST_F(ReplaySim, PadLostWhileRecordingPausesThePlaybackToo) {
 
   for (const char* script : {"", "30 joy 1 detach\n"}) {
     WriteFile(dir + "viewer.script", script);
-    SimResult play = RunSim({"--program-folder", dir, "--null-device", "--replay", file, "--verify", "--script",
-                             dir + "viewer.script", "--state", "120:" + dir + "replayed.json"});
+    SimResult play = RunSim({"--program-folder", dir, "--null-device", "--replay", file, "--verify",
+                             "--script", dir + "viewer.script", "--state", "120:" + dir + "replayed.json"});
     ASSERT_EQ(play.exitCode, 0) << "viewer script \"" << script << "\": " << play.stderrText;
     const Json replayed = ReadState(dir + "replayed.json");
     EXPECT_EQ(replayed["GameSpeed"].d(), 0);
     EXPECT_TRUE(SameJson(recorded["messageLines"], replayed["messageLines"]));
     bool says = false;
-    for (const Json& line : replayed["messageLines"].arr) says = says || line.str == "Joystick 1 getrennt - Pause";
+    for (const Json& line : replayed["messageLines"].arr)
+      says = says || line.str == "Joystick 1 getrennt - Pause";
     EXPECT_TRUE(says) << "the HUD line is played back";
   }
 }
