@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/desktop_suite.h"
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/sim_runner.h"
@@ -17,22 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kScreenW = 1280, kScreenH = 1024;
-
-class Desktop : public testing::Test {
+class Desktop : public DesktopSuite {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<XServer>();
-    if (!server->Start(kScreenW, kScreenH, serverError)) server.reset();
-  }
-  static void TearDownTestSuite() { server.reset(); }
-  void SetUp() override {
-    ASSERT_TRUE(server) << serverError;
-    folder = MakeTempFolder("desktop");
-    CopyGameFolder(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   // Runs the harness to completion; its exit status.
   static int RunHarness(const std::vector<std::string>& args, const std::vector<std::string>& env,
                         std::string& err) {
@@ -44,13 +31,7 @@ class Desktop : public testing::Test {
     err = sim.StderrText();
     return sim.ExitCode();
   }
-
-  static std::unique_ptr<XServer> server;
-  static std::string serverError;
-  std::string folder;
 };
-std::unique_ptr<XServer> Desktop::server;
-std::string Desktop::serverError;
 
 // Level 0 after 12 frames: background, stars, ships and the HUD, drawn on the x11 driver (hidden
 // window and a shown one) against the offscreen driver. Both run Mesa's rasteriser on the same

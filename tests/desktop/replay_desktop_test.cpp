@@ -1,6 +1,7 @@
 // Replays on a real X server (Xvfb) with the real game: a level a player starts from the menu and
 // leaves with Escape is recorded into Replays/, verifies in the harness, and the game shows it in
-// its window; a file that is no replay ends the viewer with status 2 and a German line.
+// its window; a file that is no replay ends the viewer with status 2 and a line in the desktop's
+// language.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "replay/replay_file.h"
+#include "support/desktop_suite.h"
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/sim_runner.h"
@@ -18,21 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kScreenW = 1280, kScreenH = 1024;
 // The 1024 x 768 window lies centred on the screen.
-constexpr int kX0 = (kScreenW - 1024) / 2, kY0 = (kScreenH - 768) / 2;
+constexpr int kX0 = (DesktopSuite::kScreenW - 1024) / 2, kY0 = (DesktopSuite::kScreenH - 768) / 2;
 
-class ReplayDesktop : public testing::Test {
+class ReplayDesktop : public DesktopSuite {
  protected:
-  static void SetUpTestSuite() {
-    server = std::make_unique<XServer>();
-    if (!server->Start(kScreenW, kScreenH, serverError)) server.reset();
-  }
-  static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
-    ASSERT_TRUE(server) << serverError;
-    folder = MakeTempFolder("replay_desktop");
-    CopyGameFolder(folder);
+    DesktopSuite::SetUp();
+    if (HasFatalFailure()) return;
     fs::copy_file(SKORVANE_GAME, folder + "skorvane");
     // The game has run its configuration before: a key skips the intro.
     std::string config = ReadFile(folder + "config.ini");
@@ -41,41 +36,21 @@ class ReplayDesktop : public testing::Test {
     config.replace(run, 5, "Run=1");
     WriteFile(folder + "config.ini", config);
   }
-  void TearDown() override { fs::remove_all(folder); }
-
-  // xdotool on the test's display; its exit status.
-  int Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"/usr/bin/xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ChildProcess x;
-    if (!x.Start(argv, server->Environment())) return -1;
-    if (!x.Wait(30)) x.Stop();
-    return x.ExitCode();
-  }
+  int Xdo(const std::vector<std::string>& args) { return server->Xdo(args); }
   void Key(const std::string& key) {
     Xdo({"search", "--sync", "--name", "Skorvane:Kalvendrith", "windowfocus", "--sync"});
     Xdo({"key", key});
   }
   static void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
-
-  static std::unique_ptr<XServer> server;
-  static std::string serverError;
-  std::string folder;
 };
-std::unique_ptr<XServer> ReplayDesktop::server;
-std::string ReplayDesktop::serverError;
 
 TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
   const std::vector<std::string> env = server->Environment({"SDL_AUDIODRIVER=dummy"});
   {
     ChildProcess game;
     ASSERT_TRUE(game.Start({folder + "skorvane"}, env));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (ReadFile(folder + "skorvane.log").find("wurde gestartet") == std::string::npos) {
-      ASSERT_TRUE(game.Running()) << game.StderrText();
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no start-up within two minutes";
-      Sleep(0.1);
-    }
+    std::string why;
+    ASSERT_TRUE(WaitForStartUp(game, folder, why)) << why;
     Sleep(1);
     Key("space");  // past the intro
     Sleep(1);

@@ -54,12 +54,8 @@ class GameWindow : public testing::Test {
     fs::remove(folder + "skorvane.log");
     game = std::make_unique<ChildProcess>();
     ASSERT_TRUE(game->Start({folder + "skorvane"}, server->Environment({"SDL_AUDIODRIVER=dummy"})));
-    const auto deadline = Clock::now() + std::chrono::seconds(120);
-    while (ReadFile(folder + "skorvane.log").find("wurde gestartet") == std::string::npos) {
-      ASSERT_TRUE(game->Running()) << "the game ended: " << game->StderrText();
-      ASSERT_LT(Clock::now(), deadline) << "no start-up within two minutes";
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    std::string why;
+    ASSERT_TRUE(WaitForStartUp(*game, folder, why)) << why;
     window = Tool({"search", "--sync", "--name", "^Skorvane:Kalvendrith$"});
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty());
@@ -80,13 +76,9 @@ class GameWindow : public testing::Test {
 
   // xdotool on the test's display; its stdout.
   std::string Tool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"/usr/bin/xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ChildProcess tool;
-    EXPECT_TRUE(tool.Start(argv, server->Environment())) << "xdotool (scripts/deps.sh installs it)";
-    if (!tool.Wait(30)) tool.Stop();
-    EXPECT_EQ(tool.ExitCode(), 0) << "xdotool " << args[0] << ": " << tool.StderrText();
-    return tool.StdoutText();
+    std::string out, err;
+    EXPECT_EQ(server->Xdo(args, &out, &err), 0) << "xdotool " << args[0] << ": " << err;
+    return out;
   }
 
   // Captures the screen until `ok` holds for it (the game draws on, so the picture settles within

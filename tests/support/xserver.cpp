@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/sim_runner.h"
 
@@ -88,5 +89,35 @@ bool XServer::CaptureScreen(Picture& out, std::string& why) const {
     return false;
   }
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+  return true;
+}
+
+int XServer::Xdo(const std::vector<std::string>& args, std::string* out, std::string* err) const {
+  std::vector<std::string> argv = {"/usr/bin/xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ChildProcess tool;
+  if (!tool.Start(argv, Environment())) {
+    if (err) *err = "xdotool did not start (scripts/deps.sh installs it)";
+    return -1;
+  }
+  if (!tool.Wait(30)) tool.Stop();
+  if (out) *out = tool.StdoutText();
+  if (err) *err = tool.StderrText();
+  return tool.ExitCode();
+}
+
+bool WaitForStartUp(ChildProcess& game, const std::string& folder, std::string& why) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ReadFile(folder + "skorvane.log").find("wurde gestartet") == std::string::npos) {
+    if (!game.Running()) {
+      why = "the game ended: " + game.StderrText();
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      why = "no start-up within two minutes";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   return true;
 }

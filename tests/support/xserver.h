@@ -17,8 +17,14 @@ class XServer {
   // `add` ("NAME=value") replaces what it names.
   std::vector<std::string> Environment(const std::vector<std::string>& add = {}) const;
   bool CaptureScreen(Picture& out, std::string& why) const;
+  // xdotool on this display; its exit status (-1: not started), its output into `out`.
+  int Xdo(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) const;
 
  private:
   ChildProcess server_;
   std::string display_;
 };
+
+// Waits until the game started in `folder` has logged the end of its start-up (two minutes at
+// most); false with the reason when it ended or took longer.
+bool WaitForStartUp(ChildProcess& game, const std::string& folder, std::string& why);
