@@ -48,17 +48,6 @@ treplay Decode(const std::string& path) {
   return r;
 }
 
-// The first frame whose level end check sees the position past the level's length (fixed clock).
-int OutcomeFrame(const std::string& dir, int k) {
-  std::vector<std::string> lines = SplitLines(ReadFile(dir + "Level/levels.txt"));
-  IniFile level;
-  EXPECT_TRUE(level.Load(dir + "Level/" + lines.at(size_t(2 * k))));
-  double speed = level.ReadFloat("General", "Speed", 3), length = level.ReadInteger("General", "Length", 0);
-  int f = 1;
-  while (-768 + (f - 1) * speed <= length) ++f;
-  return f;
-}
-
 // The player's files the harness may write, as they are now.
 std::string PlayerFiles(const std::string& dir) {
   std::string all;
@@ -87,7 +76,7 @@ class PilotReplay : public ReplaySim, public testing::WithParamInterface<int> {}
 // dumps the same players, enemies, shots and bonuses as the recorded run did.
 TEST_P(PilotReplay, RecordedLevelVerifiesAndReachesTheSameState) {
   const int k = GetParam();
-  const int outcome = OutcomeFrame(dir, k);
+  const int outcome = ReadLevelTiming(dir, k).outcomeFrame;
   const int compareAt = outcome - 5;
   const std::string file = dir + "level.skvreplay";
   SimResult rec = RunSim({"--program-folder", dir, "--null-device", "--level", std::to_string(k), "--pilot",

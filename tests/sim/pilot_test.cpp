@@ -24,30 +24,13 @@
 
 namespace {
 
-struct Timing {
-  int outcomeFrame;  // first frame whose level end check sees the position past the length
-  double killLimit;
-};
-
-// From the level file as the game reads it: the position starts at -768 and grows by Speed a
-// frame (frame time 1), and the check of frame f sees the position of the frame before.
-Timing LevelTiming(const std::string& dir, int k) {
-  std::vector<std::string> lines = SplitLines(ReadFile(dir + "Level/levels.txt"));
-  IniFile level;
-  EXPECT_TRUE(level.Load(dir + "Level/" + lines.at(size_t(2 * k))));
-  double speed = level.ReadFloat("General", "Speed", 3), length = level.ReadInteger("General", "Length", 0);
-  int f = 1;
-  while (-768 + (f - 1) * speed <= length) ++f;
-  return {f, level.ReadFloat("General", "killlimit", 0)};
-}
-
 class PilotLevelTest : public testing::TestWithParam<int> {};
 
 TEST_P(PilotLevelTest, WinsTheBundledLevel) {
   const int k = GetParam();
   const std::string dir = MakeTempFolder("pilot_level");
   CopyGameFolder(dir);
-  Timing t = LevelTiming(dir, k);
+  const LevelTiming t = ReadLevelTiming(dir, k);
   const int decided = t.outcomeFrame + 2, after = t.outcomeFrame + 400;
   SimResult r = RunSim({"--program-folder", dir, "--null-device", "--level", std::to_string(k), "--pilot",
                         "--seed", "1", "--frames", std::to_string(after), "--state",

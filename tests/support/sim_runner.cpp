@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ini.h"
+#include "base/text.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -74,4 +77,15 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 Json ReadState(const std::string& path) {
   return ParseJson(ReadFile(path));
+}
+
+LevelTiming ReadLevelTiming(const std::string& dir, int k) {
+  std::vector<std::string> lines = SplitLines(ReadFile(dir + "Level/levels.txt"));
+  IniFile level;
+  EXPECT_TRUE(level.Load(dir + "Level/" + lines.at(size_t(2 * k))));
+  const double speed = level.ReadFloat("General", "Speed", 3);
+  const double length = level.ReadInteger("General", "Length", 0);
+  int f = 1;
+  while (-768 + (f - 1) * speed <= length) ++f;
+  return {f, level.ReadFloat("General", "killlimit", 0)};
 }

@@ -23,3 +23,12 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 // Parses a state dump written with --state.
 Json ReadState(const std::string& path);
+
+// Level k of the game folder dir as the game reads its file: the position starts at -768 and
+// grows by Speed a frame (frame time 1), and the end check of frame f sees the position of the
+// frame before.
+struct LevelTiming {
+  int outcomeFrame = 0;  // the first frame whose end check sees the position past the length
+  double killLimit = 0;
+};
+LevelTiming ReadLevelTiming(const std::string& dir, int k);
