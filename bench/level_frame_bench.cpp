@@ -1,6 +1,8 @@
 // Frame cost of a running fight on the real OpenGL device (offscreen, 1024 x 768): the busiest
 // level of the generated catalogue, a pilot holding fire and weaving, 300 measured frames after a
-// warm-up. Counters: median and worst frame time, sprites and draw calls per frame.
+// warm-up. Counters: median and worst frame time, sprites and draw calls per frame, and the
+// screens of texels a frame fills (the quads' area on the screen over the screen's: the figure to
+// set beside the fill floor's full-screen quads).
 //
 // SKORVANE_BENCH_GAME names another program folder than the generated one.
 // Each variant runs its own start-up and shutdown, so all three can run in one process:
@@ -9,6 +11,10 @@
 //   level_frame_bench --benchmark_filter='Fight/2'   every effect on, PartDens 3
 //   level_frame_bench --benchmark_filter='Fight/3'   as 0, every quad drawn as given (no skipping,
 //                                                    opaque layers blended): what drawing less saves
+//   level_frame_bench --benchmark_filter='Pacing'    the busiest level flown by the harness's pilot
+//                                                    on the real clock from its first frame, no
+//                                                    warm-up: median, 99th percentile and worst
+//                                                    frame (a first use of a shader or texture shows)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +35,7 @@
 #include "shell/frameloop.h"
 #include "shell/startup.h"
 #include "sim/level_start.h"
+#include "sim/pilot.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +132,7 @@ void Fight(benchmark::State& state) {
 
   std::vector<double> ms;
   std::vector<uint32_t> pixel;
-  double sprites = 0, calls = 0;
+  double sprites = 0, calls = 0, fill = 0;
   for (auto _ : state) {
     for (int f = 0; f < kWarmUp + kMeasured; ++f) {
       // Fire all the time, weave left and right every 40 frames, a rocket now and then.
@@ -146,6 +153,7 @@ void Fight(benchmark::State& state) {
         plat::QuadStats s = renderDevice->Stats();
         sprites += static_cast<double>(s.quads);
         calls += static_cast<double>(s.drawCalls);
+        fill += s.pixels / (1024.0 * 768.0);
       }
     }
   }
@@ -155,8 +163,73 @@ void Fight(benchmark::State& state) {
   state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
   state.counters["sprites_per_frame"] = ms.empty() ? 0 : sprites / static_cast<double>(ms.size());
   state.counters["drawcalls_per_frame"] = ms.empty() ? 0 : calls / static_cast<double>(ms.size());
+  state.counters["screens_per_frame"] = ms.empty() ? 0 : fill / static_cast<double>(ms.size());
   Shutdown();
   drawLess = true;
+  plat::AppQuit();
+  plat::SetInput(nullptr);
+  plat::SetClock(nullptr);
+}
+
+// The busiest level from its first frame on the real clock, the pilot at the controls: every
+// frame's wall time, first uses included.
+void Pacing(benchmark::State& state) {
+  constexpr int kFrames = 1500;
+  const std::string folder = PrepareFolder(10);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  plat::SetClock(&plat::RealClock());
+  plat::ScriptedInput input;
+  plat::SetInput(&input);
+  SeedRandom(1);
+  fixedRandomSeed = true;
+  SetPilotSkill(PilotSkill::expert, 1);
+  programFolderOverride = folder;
+  mouseSource = MouseSource::Fixed;
+  displayKind = DisplayKind::OpenGL;
+  drawLess = true;
+  std::string error;
+  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  startupPending = true;
+  GameOnIdle();
+  if (startupEnd != StartupEnd::Normal) {
+    state.SkipWithError(("start-up stopped: " + startupError).c_str());
+    return;
+  }
+  const int level = BusiestLevel(folder);
+  if (!SimStartLevel(level, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<double> ms;
+  std::vector<uint32_t> pixel;
+  for (auto _ : state) {
+    for (int f = 0; f < kFrames; ++f) {
+      std::fill(std::begin(input.keys), std::end(input.keys), uint8_t{0});
+      input.joysticks.clear();
+      PilotPress(input.keys, input.joysticks);
+      auto t0 = std::chrono::steady_clock::now();
+      GameOnIdle();
+      if (renderDevice) renderDevice->ReadPixels(0, 0, 1, 1, pixel);
+      auto t1 = std::chrono::steady_clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters["level"] = level;
+  state.counters["frames"] = static_cast<double>(ms.size());
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["worst_ms"] = sorted.empty() ? 0 : sorted.back();
+  state.counters["worst_frame"] =
+      ms.empty() ? 0 : static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin() + 1);
+  state.counters["p99_over_median"] = median > 0 ? p99 / median : 0;
+  Shutdown();
   plat::AppQuit();
   plat::SetInput(nullptr);
   plat::SetClock(nullptr);
@@ -165,4 +238,5 @@ void Fight(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Fight)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pacing)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Our figures against the floor, taken side by side in one run (A B A B ...), medians of RUNS:
-# start-up to the first frame, peak memory at the first frame, a frame of the busiest bundled
-# level against N blended full-screen quads, the sprite mixes against SDL_Renderer, and the
-# instruction count of 300 frames of game logic (GameTick) on the recording device.
+# Our figures against the floor, taken side by side in one run (A B C A B C ...), medians of RUNS:
+# start-up to the first frame, its peak memory and page faults against the data floor (SDL, a GL
+# window and the very pictures the game loads, decoded and uploaded one after another) and the
+# bare floor (SDL and a GL window alone); a frame of the busiest bundled level against N blended
+# full-screen quads, with the screens of texels it fills; the frame pacing of that level flown by
+# the pilot on the real clock; the sprite mixes against SDL_Renderer; and the instruction count
+# of 300 frames of game logic (GameTick) on the recording device.
 #
 #   bench/ratios.sh [BUILD_DIR]     (default build-bench; `make bench` runs it)
 # RUNS (5), FILL_QUADS (3) and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 change what it does.
@@ -29,48 +32,77 @@ rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR ? v[int((NR+1)/2)] : 0)}'; }
 
-# One timed process: prints "seconds kilobytes".
+# One timed process: prints "seconds kilobytes major-faults minor-faults".
 timed() {
   local out="$work/time.$$"
   local t0 t1
   t0=$(date +%s.%N)
-  /usr/bin/time -f '%M' -o "$out" "$@" >/dev/null 2>&1 || { echo "ratios.sh: failed: $*" >&2; exit 1; }
+  /usr/bin/time -f '%M %F %R' -o "$out" "$@" >/dev/null 2>&1 || { echo "ratios.sh: failed: $*" >&2; exit 1; }
   t1=$(date +%s.%N)
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }') $(cat "$out")"
 }
 
+# The pictures the game loads, in its order, from the harness's own state of the bundled data.
+"$work/game/skorvane-sim" --program-folder "$work/game/" --frames 1 --state "1:$work/state.json" >/dev/null 2>&1 ||
+  { echo "ratios.sh: the harness could not start on $GAME" >&2; exit 1; }
+"$BENCH/floor" list "$work/state.json" "$work/game/" >"$work/pictures.txt"
+rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
+
 : >"$work/ours"
+: >"$work/data"
 : >"$work/floor"
 for _ in $(seq "$RUNS"); do
   timed "$work/game/skorvane-sim" --program-folder "$work/game/" --frames 1 >>"$work/ours"
+  timed "$BENCH/floor" data "$work/pictures.txt" >>"$work/data"
   timed "$BENCH/floor" startup >>"$work/floor"
 done
-ours_s=$(cut -d' ' -f1 "$work/ours" | median)
-floor_s=$(cut -d' ' -f1 "$work/floor" | median)
-ours_kb=$(cut -d' ' -f2 "$work/ours" | median)
-floor_kb=$(cut -d' ' -f2 "$work/floor" | median)
+col() { cut -d' ' -f"$2" "$work/$1" | median; }
+
+ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+echo
+echo "start-up to the first frame, $(wc -l <"$work/pictures.txt") pictures (medians of $RUNS runs, side by side):"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' figure ours "data floor" ratio "bare floor" ratio
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "time (s)" "$(col ours 1)" "$(col data 1)" \
+  "$(ratio "$(col ours 1)" "$(col data 1)")" "$(col floor 1)" "$(ratio "$(col ours 1)" "$(col floor 1)")"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "peak memory (MB)" "$(mb "$(col ours 2)")" "$(mb "$(col data 2)")" \
+  "$(ratio "$(col ours 2)" "$(col data 2)")" "$(mb "$(col floor 2)")" "$(ratio "$(col ours 2)" "$(col floor 2)")"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "page faults, minor" "$(col ours 4)" "$(col data 4)" \
+  "$(ratio "$(col ours 4)" "$(col data 4)")" "$(col floor 4)" "$(ratio "$(col ours 4)" "$(col floor 4)")"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "page faults, major" "$(col ours 3)" "$(col data 3)" \
+  "$(ratio "$(col ours 3)" "$(col data 3)")" "$(col floor 3)" "$(ratio "$(col ours 3)" "$(col floor 3)")"
+
+json() { sed -n "s/.*\"$1\": *\([0-9.e+-]*\).*/\1/p" "$2" | head -1; }
 
 frame_ours=()
 frame_floor=()
 fight_level=-
+screens=-
 for _ in 1 2; do
   "$BENCH/level_frame_bench" --benchmark_filter='Fight/0' --benchmark_format=json >"$work/fight.json" 2>/dev/null
-  frame_ours+=("$(sed -n 's/.*"median_ms": *\([0-9.e+-]*\).*/\1/p' "$work/fight.json" | head -1)")
-  fight_level=$(sed -n 's/.*"level": *\([0-9.e+-]*\).*/\1/p' "$work/fight.json" | head -1 | awk '{ printf "%d", $1 }')
+  frame_ours+=("$(json median_ms "$work/fight.json")")
+  fight_level=$(json level "$work/fight.json" | awk '{ printf "%d", $1 }')
+  screens=$(json screens_per_frame "$work/fight.json" | awk '{ printf "%.2f", $1 }')
   frame_floor+=("$("$BENCH/floor" fill "$QUADS" 600)")
 done
 f_ours=$(printf '%s\n' "${frame_ours[@]}" | median | awk '{ printf "%.2f", $1 }')
 f_floor=$(printf '%s\n' "${frame_floor[@]}" | median | awk '{ printf "%.2f", $1 }')
 
-ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
-
 echo
 printf '%-50s %-11s %-11s %s\n' figure ours floor ratio
-printf '%-50s %-11s %-11s %s\n' "start-up to the first frame (s)" "$ours_s" "$floor_s" "$(ratio "$ours_s" "$floor_s")"
-printf '%-50s %-11s %-11s %s\n' "peak memory at the first frame (MB)" "$((ours_kb / 1024))" "$((floor_kb / 1024))" \
-  "$(ratio "$ours_kb" "$floor_kb")"
 printf '%-50s %-11s %-11s %s\n' "busiest level (index $fight_level), a frame (ms; $QUADS quads)" "$f_ours" "$f_floor" \
   "$(ratio "$f_ours" "$f_floor")"
+printf '%-50s %-11s %-11s %s\n' "  screens of texels it fills a frame" "$screens" "$QUADS" "$(ratio "$screens" "$QUADS")"
+
+"$BENCH/level_frame_bench" --benchmark_filter='Pacing' --benchmark_format=json >"$work/pacing.json" 2>/dev/null
+echo
+printf 'frame pacing, level index %s flown by the pilot on the real clock from its first frame (%s frames):\n' \
+  "$(json level "$work/pacing.json" | awk '{ printf "%d", $1 }')" "$(json frames "$work/pacing.json" | awk '{ printf "%d", $1 }')"
+printf '  median %.2f ms, 99th percentile %.2f ms (%.2f x the median), worst %.2f ms (frame %d)\n' \
+  "$(json median_ms "$work/pacing.json")" "$(json p99_ms "$work/pacing.json")" \
+  "$(json p99_over_median "$work/pacing.json")" "$(json worst_ms "$work/pacing.json")" \
+  "$(json worst_frame "$work/pacing.json" | awk '{ printf "%d", $1 }')"
 
 if [ "${SKIP_SPRITES:-0}" != 1 ] && [ -x "$BENCH/sprite_bench" ]; then
   echo

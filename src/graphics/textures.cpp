@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -132,6 +133,23 @@ bool SafeName(const std::string& name) {
 
 namespace {
 
+// What decoding depends on, taken once: the configuration's scale, format and "noanim", and the
+// device's largest texture side (kSideBeforeDevice while the display is still being made).
+struct tdecodesettings {
+  double scale = 1.0;
+  int32_t textureFormat = 0;
+  uint8_t noanim = 0;
+  int32_t maxSize = 1;
+};
+
+// Decoding may begin before the device exists; a picture cut wider than the device then takes is
+// decoded again once it does (OpenGL 3.3 promises 1024, every driver we know gives far more).
+constexpr int32_t kSideBeforeDevice = 16384;
+
+tdecodesettings CurrentSettings(int32_t maxSize) {
+  return {gameConfig.textureScale, gameConfig.textureFormat, gameConfig.noanim, maxSize};
+}
+
 // A texture's CPU side, done before any device call: the file found, read, decoded and cut into
 // frames. Independent of the table and the device, so several can be made at once.
 struct tdecoded {
@@ -139,11 +157,16 @@ struct tdecoded {
   bool missing = false;  // the file does not exist
   int32_t code = 0;      // 0: ready; otherwise the result code of the failure
   int32_t frames = 0, w = 0, h = 0;
-  std::vector<std::vector<uint32_t>> pixels;  // one picture per loaded frame
+  std::vector<std::vector<uint32_t>> pixels;  // one picture per loaded frame, or:
+  plat::Image strip;                          // the keyed picture the frames are cut straight from
+  std::vector<int32_t> stripX;                // where each frame starts in it
+  std::vector<uint32_t> spare;                // the decoding buffer when the frames are copies
 };
 
+// buffer: memory to decode into (from an earlier picture; may be empty).
 tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t frameCount,
-                       uint8_t levelBitmap, int32_t maxSize) {
+                       uint8_t levelBitmap, const tdecodesettings& settings,
+                       std::vector<uint32_t> buffer = {}) {
   tdecoded d;
   d.path = ResolvePath(fileName);
   if (!FileExists(d.path)) {
@@ -156,6 +179,7 @@ tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t f
     return d;
   }
   plat::Image image;
+  image.pixels = std::move(buffer);
   {
     std::string bytes, error;
     if (!ReadWholeFile(d.path, bytes) ||
@@ -169,27 +193,40 @@ tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t f
     d.code = kInvalidArg;
     return d;
   }
-  d.frames = levelBitmap == 1 && gameConfig.noanim == 1 ? 1 : frameCount;
+  d.frames = levelBitmap == 1 && settings.noanim == 1 ? 1 : frameCount;
   const double frameWidth = static_cast<double>(W) / frameCount;
-  const double scale = gameConfig.textureScale;
   // A tiny scale still gives one texel.
-  d.w = std::max(std::min(RoundHalfEven(frameWidth * scale), maxSize), 1);
-  d.h = std::max(std::min(RoundHalfEven(H * scale), maxSize), 1);
+  d.w = std::max(std::min(RoundHalfEven(frameWidth * settings.scale), settings.maxSize), 1);
+  d.h = std::max(std::min(RoundHalfEven(H * settings.scale), settings.maxSize), 1);
+  const uint32_t keyBits = ColorKeyBits(settings.textureFormat);
+  // Frames at their own size are cut straight out of the picture when they go to the device: no
+  // copy of them here. The key is the only change, made in place.
+  bool straight = d.h == H;
+  for (int32_t i = 0; i < d.frames && straight; ++i) {
+    straight = RoundHalfEven(frameWidth * (i + 1)) - RoundHalfEven(frameWidth * i) == d.w;
+  }
+  if (straight) {
+    plat::ApplyColorKey(image, colorKey, keyBits);
+    for (int32_t i = 0; i < d.frames; ++i) d.stripX.push_back(RoundHalfEven(frameWidth * i));
+    d.strip = std::move(image);
+    return d;
+  }
   d.pixels.resize(static_cast<size_t>(d.frames));
   for (int32_t i = 0; i < d.frames; ++i) {
     int32_t sx0 = RoundHalfEven(frameWidth * i), sx1 = RoundHalfEven(frameWidth * (i + 1));
     if (!plat::CopyScaled(image, sx0, 0, sx1, H, colorKey, d.w, d.h, d.pixels[static_cast<size_t>(i)],
-                          ColorKeyBits(gameConfig.textureFormat))) {
+                          keyBits)) {
       d.code = kInvalidArg;
       d.pixels.clear();
       return d;
     }
   }
+  d.spare = std::move(image.pixels);
   return d;
 }
 
-// Puts a decoded texture into entry index: the device textures, the log line. The pictures are
-// dropped as soon as the device holds them.
+// Puts a decoded texture into entry index: the device textures, the log line. Copied frames are
+// dropped as soon as the device holds them; the picture they were cut from stays with d.
 bool CommitTexture(tdecoded& d, int32_t index, int32_t frameCount) {
   if (d.missing) {
     LogWrite("Textur nicht gefunden: " + d.path);
@@ -207,11 +244,18 @@ bool CommitTexture(tdecoded& d, int32_t index, int32_t frameCount) {
 
   entry.frameCount = d.frames;
   entry.frames.assign(static_cast<size_t>(frameCount), 0);
+  const bool straight = !d.stripX.empty();
   for (int32_t i = 0; i < d.frames; ++i) {
-    std::vector<uint32_t>& pixels = d.pixels[static_cast<size_t>(i)];
     int realW = 0, realH = 0;
-    plat::TextureId id = renderDevice->CreateTexture(d.w, d.h, pixels.data(), realW, realH);
-    std::vector<uint32_t>().swap(pixels);
+    plat::TextureId id = 0;
+    if (straight) {
+      id = renderDevice->CreateTexture(d.w, d.h, d.strip.pixels.data() + d.stripX[static_cast<size_t>(i)],
+                                       realW, realH, d.strip.width);
+    } else {
+      std::vector<uint32_t>& pixels = d.pixels[static_cast<size_t>(i)];
+      id = renderDevice->CreateTexture(d.w, d.h, pixels.data(), realW, realH);
+      std::vector<uint32_t>().swap(pixels);
+    }
     if (!id) return Fail(kOutOfVideoMemory, d.path);
     entry.frames[static_cast<size_t>(i)] = id;
     if (i == 0) {
@@ -238,124 +282,137 @@ struct tloadjob {
   uint8_t levelBitmap;
 };
 
-// Decodes the jobs on this thread and one more, at most kAhead beyond the one the device gets
-// next, and commits them strictly in order: the table, the device's textures and the log lines
-// come out as a one-by-one load gives them. The first failure ends the load.
-bool LoadInOrder(const std::vector<tloadjob>& jobs) {
-  constexpr size_t kAhead = 3;
-  const int32_t maxSize = MaxSize();
-  std::vector<std::optional<tdecoded>> done(jobs.size());
-  std::mutex lock;
-  std::condition_variable changed;
-  size_t next = 0, committing = 0;
-  bool stop = false;
-
-  auto decodeOne = [&](size_t i) {
-    tdecoded d;
-    if (!jobs[i].fileName.empty()) {
+// Decodes a list of jobs on worker threads, at most a few beyond the one the table takes next, so
+// the decoded pictures waiting never add up to much. The taker helps while it waits. It may start
+// before the device exists: the start-up makes its window and compiles its shaders meanwhile.
+class tdecoder {
+ public:
+  tdecoder(std::vector<tloadjob> jobs, const tdecodesettings& settings, int workers)
+      : jobs_(std::move(jobs)), settings_(settings), done_(jobs_.size()) {
+    for (int k = 0; k < workers; ++k) {
       try {
-        d = DecodeTexture(jobs[i].fileName, jobs[i].colorKey, jobs[i].frameCount, jobs[i].levelBitmap,
-                          maxSize);
+        workers_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads, or none: Take decodes what is left itself
+      }
+    }
+  }
+  ~tdecoder() {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  tdecoder(const tdecoder&) = delete;
+  tdecoder& operator=(const tdecoder&) = delete;
+
+  const std::vector<tloadjob>& Jobs() const { return jobs_; }
+  const tdecodesettings& Settings() const { return settings_; }
+
+  // Job i decoded, once every job before it was taken.
+  tdecoded Take(size_t i) {
+    std::unique_lock<std::mutex> g(lock_);
+    while (!done_[i]) {
+      size_t j;
+      if (Claim(j)) {
+        g.unlock();
+        DecodeOne(j);
+        g.lock();
+      } else {
+        changed_.wait(g);
+      }
+    }
+    tdecoded d = std::move(*done_[i]);
+    done_[i].reset();
+    taken_ = i + 1;
+    changed_.notify_all();
+    return d;
+  }
+
+  // A decoding buffer the device is done with, for the next picture: decoding into memory that is
+  // already ours spares the page faults of fresh memory, most of what decoding costs here.
+  void Recycle(std::vector<uint32_t>&& buffer) {
+    if (buffer.capacity() == 0) return;
+    std::lock_guard<std::mutex> g(lock_);
+    if (spare_.size() < kSpare) spare_.push_back(std::move(buffer));
+  }
+
+  // Ends the work early: a failure stops the load.
+  void Stop() {
+    std::lock_guard<std::mutex> g(lock_);
+    stop_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  static constexpr size_t kAhead = 3;
+  static constexpr size_t kSpare = 2;
+
+  bool Claim(size_t& i) {
+    if (stop_ || next_ >= jobs_.size() || next_ >= taken_ + kAhead) return false;
+    i = next_++;
+    return true;
+  }
+
+  void DecodeOne(size_t i) {
+    const tloadjob& job = jobs_[i];
+    tdecoded d;
+    if (!job.fileName.empty()) {
+      std::vector<uint32_t> buffer;
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        if (!spare_.empty()) {
+          buffer = std::move(spare_.back());
+          spare_.pop_back();
+        }
+      }
+      try {
+        d = DecodeTexture(job.fileName, job.colorKey, job.frameCount, job.levelBitmap, settings_,
+                          std::move(buffer));
       } catch (const std::exception&) {
         d = tdecoded{};
-        d.path = jobs[i].fileName;
+        d.path = job.fileName;
         d.code = kInvalidData;
       }
     }
-    std::lock_guard<std::mutex> g(lock);
-    done[i] = std::move(d);
-    changed.notify_all();
-  };
-  // Claims the next job within reach, or returns false.
-  auto claim = [&](size_t& i) {
-    if (stop || next >= jobs.size() || next >= committing + kAhead) return false;
-    i = next++;
-    return true;
-  };
+    std::lock_guard<std::mutex> g(lock_);
+    done_[i] = std::move(d);
+    changed_.notify_all();
+  }
 
-  auto helpOut = [&] {
-    std::unique_lock<std::mutex> g(lock);
+  void Work() {
+    std::unique_lock<std::mutex> g(lock_);
     for (;;) {
+      changed_.wait(g, [&] { return stop_ || next_ >= jobs_.size() || next_ < taken_ + kAhead; });
       size_t i;
-      changed.wait(g, [&] { return stop || next >= jobs.size() || next < committing + kAhead; });
-      if (!claim(i)) {
-        if (stop || next >= jobs.size()) return;
+      if (!Claim(i)) {
+        if (stop_ || next_ >= jobs_.size()) return;
         continue;
       }
       g.unlock();
-      decodeOne(i);
+      DecodeOne(i);
       g.lock();
     }
-  };
-  // Without a second thread the loop below decodes every job itself.
-  std::thread helper;
-  try {
-    helper = std::thread(helpOut);
-  } catch (const std::system_error&) {
   }
 
-  // Stops and joins the helper however the loop below is left.
-  struct tjoin {
-    std::thread& helper;
-    std::mutex& lock;
-    std::condition_variable& changed;
-    bool& stop;
-    ~tjoin() {
-      {
-        std::lock_guard<std::mutex> g(lock);
-        stop = true;
-      }
-      changed.notify_all();
-      if (helper.joinable()) helper.join();
-    }
-  } joiner{helper, lock, changed, stop};
+  std::vector<tloadjob> jobs_;
+  tdecodesettings settings_;
+  std::vector<std::optional<tdecoded>> done_;
+  std::vector<std::vector<uint32_t>> spare_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  size_t next_ = 0, taken_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
 
-  bool ok = true;
-  for (size_t i = 0; i < jobs.size() && ok; ++i) {
-    std::unique_lock<std::mutex> g(lock);
-    while (!done[i]) {
-      size_t j;
-      if (claim(j)) {
-        g.unlock();
-        decodeOne(j);
-        g.lock();
-      } else {
-        changed.wait(g);
-      }
-    }
-    tdecoded d = std::move(*done[i]);
-    done[i].reset();
-    g.unlock();
+// The decoding begun ahead of the device, if any.
+std::unique_ptr<tdecoder> earlyDecoder;
 
-    const tloadjob& job = jobs[i];
-    if (job.fileName.empty()) {
-      LogWrite("Textur nicht gefunden: " + job.shownName);
-      ok = false;
-    } else {
-      ok = CommitTexture(d, job.index, job.frameCount);
-      if (ok && job.levelBitmap == 1) ++FixedTextureBase;
-    }
-    g.lock();
-    committing = i + 1;
-    if (!ok) stop = true;
-    changed.notify_all();
-  }
-  return ok;
-}
-
-}  // namespace
-
-bool LoadTexture(const std::string& fileName, uint32_t colorKey, int32_t index, int32_t frameCount,
-                 uint8_t levelBitmap) {
-  tdecoded d = DecodeTexture(fileName, colorKey, frameCount, levelBitmap, MaxSize());
-  return CommitTexture(d, index, frameCount);
-}
-
-bool LoadAllTextures() {
-  for (texture& t : textureTable) ReleaseEntry(t);
-  textureTable.clear();
-  FixedTextureBase = 0;
-
+// Level bitmaps of Bitmaps.gfx, then the fixed textures.
+std::vector<tloadjob> TextureJobs() {
   std::vector<tloadjob> jobs;
   IniFile gfx;
   gfx.Load(ResolvePath(dataFolder + "Level\\Bitmaps.gfx"));
@@ -375,7 +432,78 @@ bool LoadAllTextures() {
     if (!f.file) continue;
     jobs.push_back({dataFolder + f.file, f.file, f.key, levelBitmaps + k, f.frames, 0});
   }
-  if (!LoadInOrder(jobs)) return false;
+  return jobs;
+}
+
+// Workers beside the thread that loads: that one decodes too while it waits. More decoded
+// pictures waiting at once only raise the peak memory (measured: no faster start-up on two cores).
+int DecodeWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+}
+
+// Commits the jobs strictly in order: the table, the device's textures and the log lines come out
+// as a one-by-one load gives them. The first failure ends the load.
+bool LoadInOrder(tdecoder& decoder) {
+  const int32_t maxSize = MaxSize();
+  const std::vector<tloadjob>& jobs = decoder.Jobs();
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    tdecoded d = decoder.Take(i);
+    const tloadjob& job = jobs[i];
+    bool ok;
+    if (job.fileName.empty()) {
+      LogWrite("Textur nicht gefunden: " + job.shownName);
+      ok = false;
+    } else {
+      // Cut before the device told its limit, and beyond it: cut again.
+      if (d.code == 0 && !d.missing && (d.w > maxSize || d.h > maxSize)) {
+        tdecodesettings settings = decoder.Settings();
+        settings.maxSize = maxSize;
+        d = DecodeTexture(job.fileName, job.colorKey, job.frameCount, job.levelBitmap, settings);
+      }
+      ok = CommitTexture(d, job.index, job.frameCount);
+      if (ok && job.levelBitmap == 1) ++FixedTextureBase;
+      decoder.Recycle(std::move(d.strip.pixels));
+      decoder.Recycle(std::move(d.spare));
+    }
+    if (!ok) {
+      decoder.Stop();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadTexture(const std::string& fileName, uint32_t colorKey, int32_t index, int32_t frameCount,
+                 uint8_t levelBitmap) {
+  tdecoded d = DecodeTexture(fileName, colorKey, frameCount, levelBitmap, CurrentSettings(MaxSize()));
+  return CommitTexture(d, index, frameCount);
+}
+
+void BeginTextureDecode() {
+  earlyDecoder.reset();
+  earlyDecoder =
+      std::make_unique<tdecoder>(TextureJobs(), CurrentSettings(kSideBeforeDevice), DecodeWorkers());
+}
+
+void AbandonTextureDecode() {
+  earlyDecoder.reset();
+}
+
+bool LoadAllTextures() {
+  for (texture& t : textureTable) ReleaseEntry(t);
+  textureTable.clear();
+  FixedTextureBase = 0;
+
+  // The decoding begun ahead of the device, or a new one now (it then knows the device's limit).
+  std::unique_ptr<tdecoder> decoder = std::move(earlyDecoder);
+  if (!decoder)
+    decoder = std::make_unique<tdecoder>(TextureJobs(), CurrentSettings(MaxSize()), DecodeWorkers());
+  const bool ok = LoadInOrder(*decoder);
+  decoder.reset();
+  if (!ok) return false;
   // Entries 25 and 44 stay empty; the last fixed one (51) sizes the table.
   if (textureTable.size() < static_cast<size_t>(FixedTexture(fixedtex::introLayer))) {
     textureTable.resize(static_cast<size_t>(FixedTexture(fixedtex::introLayer)));

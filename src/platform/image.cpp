@@ -137,7 +137,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string& error
   }
   tjDestroy(tj);
   if (!ok) {
-    out = Image{};
+    out.pixels.clear();
     return false;
   }
   out.width = w;
@@ -181,7 +181,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image& out, std::string& error)
 }  // namespace
 
 bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error) {
-  out = Image{};
+  // The pixel buffer keeps its capacity: a caller that decodes one picture after another into
+  // the same Image touches no fresh memory for it.
+  out.width = out.height = 0;
+  out.pixels.clear();
   if (!data || size < 4 || size > static_cast<size_t>(INT32_MAX)) {
     error = "not an image";
     return false;
@@ -190,6 +193,14 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& erro
   if (data[0] == 0xFF && data[1] == 0xD8) return DecodeJpeg(data, size, out, error);
   error = "not a BMP or JPEG file";
   return false;
+}
+
+void ApplyColorKey(Image& image, uint32_t colorKey, uint32_t keyBits) {
+  if (colorKey == 0) return;
+  const uint32_t key = colorKey & keyBits;
+  for (uint32_t& p : image.pixels) {
+    if ((p & keyBits) == key) p = 0;
+  }
 }
 
 bool CopyScaled(const Image& src, int x0, int y0, int x1, int y1, uint32_t colorKey, int dstW, int dstH,

@@ -14,9 +14,14 @@ struct Image {
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, row-major, top row first; alpha always 255
 };
 
-// Decodes a whole file held in memory. A file that is not a BMP or JPEG, is truncated, or claims
-// an absurd size fails with a short reason; out is left empty then.
+// Decodes a whole file held in memory, into out's pixel buffer (its capacity is reused). A file
+// that is not a BMP or JPEG, is truncated, or claims an absurd size fails with a short reason; out
+// is left empty then.
 bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& error);
+
+// Sets every pixel that equals colorKey in the bits of keyBits to transparent black, in place, as
+// CopyScaled does before it filters; colorKey 0 means no key.
+void ApplyColorKey(Image& image, uint32_t colorKey, uint32_t keyBits = 0xFFFFFFFFu);
 
 // Copies the source rectangle [x0, x1) x [y0, y1) of src into a dstW x dstH picture with
 // bilinear filtering (each destination texel samples the four nearest source texels, never

@@ -30,6 +30,7 @@ struct QuadStats {
   uint64_t drawCalls = 0;
   uint64_t skipped = 0;    // out of sight: nothing drawn
   uint64_t unblended = 0;  // big opaque quads drawn with blending off
+  double pixels = 0;       // area of the quads drawn, clipped to the virtual screen (fill)
 };
 
 using TextureId = uint32_t;  // 0 = none
@@ -41,9 +42,11 @@ class RenderDevice {
   virtual bool Init(int width, int height, std::string& error) = 0;
   virtual void Shutdown() = 0;
   virtual int MaxTextureSize() const = 0;
-  // A texture of at least w x h texels holding pixels (ARGB 0xAARRGGBB, row-major, w*h; may be
-  // null for an empty one). realW/realH receive the created size.
-  virtual TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) = 0;
+  // A texture of at least w x h texels holding pixels (ARGB 0xAARRGGBB, row-major, h rows of
+  // stride texels of which the first w count; stride 0 means w; pixels may be null for an empty
+  // one). realW/realH receive the created size.
+  virtual TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH,
+                                  int stride = 0) = 0;
   // A texture that can also be rendered into (with its own depth buffer).
   virtual TextureId CreateRenderTarget(int w, int h, int& realW, int& realH) = 0;
   virtual void ReleaseTexture(TextureId id) = 0;
@@ -87,7 +90,8 @@ class RecordingDevice : public RenderDevice {
   bool Init(int width, int height, std::string& error) override;
   void Shutdown() override {}
   int MaxTextureSize() const override { return maxTextureSize_; }
-  TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) override;
+  TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH,
+                          int stride = 0) override;
   TextureId CreateRenderTarget(int w, int h, int& realW, int& realH) override;
   void ReleaseTexture(TextureId id) override;
   void SetRenderTarget(TextureId target) override { target_ = target; }

@@ -79,6 +79,21 @@ float QuadArea(const Vertex v[4]) {
   return std::abs(twice) * 0.5f;
 }
 
+// The part of a quad's area on the virtual screen, by the share of its bounding box inside it
+// (exact for the upright quads that are most of a frame).
+float VisibleArea(const Vertex v[4]) {
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  const float box = (x1 - x0) * (y1 - y0);
+  if (box <= 0.0f) return 0.0f;
+  const float seen = std::max(0.0f, std::min(x1, 1024.0f) - std::max(x0, 0.0f)) *
+                     std::max(0.0f, std::min(y1, 768.0f) - std::max(y0, 0.0f));
+  return QuadArea(v) * seen / box;
+}
+
 // Every family is expressed as colour = src0 + dst * src1 (dual-source blending), so additive,
 // translucent, keyed and opaque share one GL blend state and only subtractive (reverse subtract)
 // differs. Alpha is blended with the same factors the colour uses, as the fixed-function blend
@@ -176,7 +191,8 @@ struct TexRecord {
   bool live = false;
 };
 
-GLuint NewGlTexture(int w, int h, const void* pixels) {
+// Pixels (may be null: the texels stay undefined) are h rows of stride texels (0: w).
+GLuint NewGlTexture(int w, int h, const uint32_t* pixels, int stride = 0) {
   GLuint name = 0;
   gl.GenTextures(1, &name);
   gl.BindTexture(GL_TEXTURE_2D, name);
@@ -185,9 +201,13 @@ GLuint NewGlTexture(int w, int h, const void* pixels) {
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (pixels && stride != 0 && stride != w) gl.PixelStorei(GL_UNPACK_ROW_LENGTH, stride);
   // ARGB words are B, G, R, A bytes on a little-endian machine: exactly GL_BGRA with the reversed
-  // packed type, on any byte order.
+  // packed type, on any byte order. The storage is made once, with the pixels: a driver then picks
+  // the layout they come in (immutable storage named before the pixels made Mesa's software
+  // rasteriser pick RGBA and swizzle every upload, 8 % slower start-up).
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  if (pixels && stride != 0 && stride != w) gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   return name;
 }
 
@@ -201,7 +221,8 @@ class GLDevice final : public RenderDevice {
   bool Init(int width, int height, std::string& error) override;
   void Shutdown() override;
   int MaxTextureSize() const override { return maxTextureSize_; }
-  TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) override;
+  TextureId CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH,
+                          int stride = 0) override;
   TextureId CreateRenderTarget(int w, int h, int& realW, int& realH) override;
   void ReleaseTexture(TextureId id) override;
   void SetRenderTarget(TextureId target) override;
@@ -218,7 +239,7 @@ class GLDevice final : public RenderDevice {
   void ResetStats() override { stats_ = {}; }
 
  private:
-  TextureId Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH);
+  TextureId Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH, int stride = 0);
   void MakePage(int page);
   void MakeOpenPages();
   void Flush();
@@ -423,18 +444,21 @@ void GLDevice::Shutdown() {
   ready_ = false;
 }
 
-TextureId GLDevice::CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH) {
-  return Create(w, h, pixels, atlas_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide, realW, realH);
+TextureId GLDevice::CreateTexture(int w, int h, const uint32_t* pixels, int& realW, int& realH, int stride) {
+  return Create(w, h, pixels, atlas_ && w <= kAtlasMaxSide && h <= kAtlasMaxSide, realW, realH, stride);
 }
 
-TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH) {
+TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH,
+                           int stride) {
   realW = realH = 0;
-  if (w < 1 || h < 1 || w > maxTextureSize_ || h > maxTextureSize_) return 0;
+  if (w < 1 || h < 1 || w > maxTextureSize_ || h > maxTextureSize_ || (stride != 0 && stride < w)) return 0;
+  if (stride == 0) stride = w;
   Flush();
   std::vector<uint32_t> blank;
   if (!pixels) {
     blank.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
     pixels = blank.data();
+    stride = w;
   }
   TexRecord t;
   AtlasSlot slot = shared ? packer_.Place(w, h) : AtlasSlot{};
@@ -447,11 +471,11 @@ TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, in
     wait.texels.assign(static_cast<size_t>(wait.w) * static_cast<size_t>(wait.h), 0u);
     for (int y = 0; y < h; ++y) {
       std::memcpy(&wait.texels[static_cast<size_t>(y) * static_cast<size_t>(wait.w)],
-                  pixels + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<size_t>(w) * 4);
+                  pixels + static_cast<size_t>(y) * static_cast<size_t>(stride), static_cast<size_t>(w) * 4);
     }
     waiting_.push_back(std::move(wait));
   } else {
-    t.name = NewGlTexture(w, h, pixels);
+    t.name = NewGlTexture(w, h, pixels, stride);
   }
   if (t.page < 0) boundTexture_ = t.name;
   if (gl.GetError() != GL_NO_ERROR) {
@@ -657,6 +681,7 @@ void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const V
   const bool known = texture && texture <= textures_.size() && textures_[texture - 1].live;
   const TexRecord& t = known ? textures_[texture - 1] : textures_[white_ - 1];
   if (t.name == 0) MakeOpenPages();
+  stats_.pixels += VisibleArea(v);
   const GLuint tex = t.name;
   GLenum equation = mode == BlendMode::Subtractive ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD;
   if (drawLess_ && mode == BlendMode::Opaque && QuadArea(v) >= kUnblendedArea) {

@@ -9,7 +9,7 @@ bool RecordingDevice::Init(int width, int height, std::string&) {
   return true;
 }
 
-TextureId RecordingDevice::CreateTexture(int w, int h, const uint32_t*, int& realW, int& realH) {
+TextureId RecordingDevice::CreateTexture(int w, int h, const uint32_t*, int& realW, int& realH, int) {
   realW = w;
   realH = h;
   textures.push_back({w, h, true});

@@ -145,6 +145,9 @@ void Steps() {
     ShowMessage(kConfigMissingText);
     return;
   }
+  // The pictures decode on the other cores from here on, while the rest of the start-up reads its
+  // files and makes the window and the device; the textures load in order after the display.
+  BeginTextureDecode();
 
   // 10: InitPlayers clears the records the configuration just filled, so keep the settings.
   tplayer settings[2] = {playerStates[0], playerStates[1]};
@@ -257,6 +260,7 @@ void RunStartup() {
   try {
     Steps();
   } catch (const IoError& e) {
+    AbandonTextureDecode();
     // A half-read save or score file must not be overwritten with defaults at exit.
     skipSave = true;
     startupEnd = StartupEnd::IoFailure;
@@ -264,6 +268,8 @@ void RunStartup() {
     LogWrite(startupError);
     ShowMessage(startupError);
   }
+  // A start-up that stopped before its textures loaded leaves no decoding behind.
+  AbandonTextureDecode();
   plat::ShowSplash(false);
 }
 

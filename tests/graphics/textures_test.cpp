@@ -9,12 +9,12 @@
 #include <map>
 #include <sstream>
 
-#include "graphics/display.h"
-#include "platform/image.h"
 #include "base/config.h"
 #include "base/ini.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "graphics/display.h"
+#include "platform/image.h"
 #include "support/sim_runner.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -103,13 +103,19 @@ class CaptureDevice : public plat::RecordingDevice {
   using RecordingDevice::RecordingDevice;
   bool powerOfTwo = false;
   std::map<plat::TextureId, std::vector<uint32_t>> pixels;
-  plat::TextureId CreateTexture(int w, int h, const uint32_t* px, int& realW, int& realH) override {
-    plat::TextureId id = RecordingDevice::CreateTexture(w, h, px, realW, realH);
+  plat::TextureId CreateTexture(int w, int h, const uint32_t* px, int& realW, int& realH,
+                                int stride = 0) override {
+    plat::TextureId id = RecordingDevice::CreateTexture(w, h, px, realW, realH, stride);
     if (powerOfTwo) {
       while (realW & (realW - 1)) ++realW;
       while (realH & (realH - 1)) ++realH;
     }
-    pixels[id] = px ? std::vector<uint32_t>(px, px + static_cast<size_t>(w) * h) : std::vector<uint32_t>{};
+    std::vector<uint32_t>& kept = pixels[id];
+    kept.clear();
+    if (px) {
+      const size_t rowStep = static_cast<size_t>(stride != 0 ? stride : w);
+      for (int y = 0; y < h; ++y) kept.insert(kept.end(), px + y * rowStep, px + y * rowStep + w);
+    }
     return id;
   }
 };
@@ -452,6 +458,64 @@ TEST_F(LoadAllTest, LevelBitmapsThenFixedTexturesWithEmptyEntries25And44) {
     if (!file.empty()) expected.push_back("Textur " + dir + file + " geladen.");
   }
   EXPECT_EQ(LogLines(), expected);
+}
+
+// Decoding that began before the device existed gives the same table, pictures and log lines as a
+// load that begins with the device, also when the device turns out to take smaller textures
+// than the early cut assumed.
+TEST_F(LoadAllTest, DecodingBegunBeforeTheDeviceLoadsTheSameTable) {
+  WriteGfx("0Bmp=enemy1.bmp\r\n0Cnt=4\r\n1Bmp=boss.bmp\r\n1Cnt=1\r\n");
+  WriteJpeg(dir + "Data/menubg.jpg", 96, 8, 0xFF406080u);
+  struct Loaded {
+    std::vector<std::string> files;
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    std::vector<std::vector<uint32_t>> pixels;
+    std::vector<std::string> log;
+  };
+  auto load = [&](int maxSize, bool early) {
+    ASSERT_TRUE(LogCreate(dir));
+    renderDevice = nullptr;
+    if (early) BeginTextureDecode();
+    device = std::make_unique<CaptureDevice>(maxSize);
+    renderDevice = device.get();
+    ASSERT_TRUE(LoadAllTextures());
+  };
+  auto snapshot = [&] {
+    Loaded l;
+    for (const texture& t : textureTable) {
+      l.files.push_back(t.file);
+      l.sizes.emplace_back(t.imageWidth, t.imageHeight);
+      for (plat::TextureId id : t.frames)
+        l.pixels.push_back(id ? device->pixels[id] : std::vector<uint32_t>{});
+    }
+    l.log = LogLines();
+    return l;
+  };
+  for (int maxSize : {4096, 64}) {
+    SCOPED_TRACE(maxSize);
+    load(maxSize, false);
+    const Loaded plain = snapshot();
+    load(maxSize, true);
+    const Loaded early = snapshot();
+    EXPECT_EQ(early.files, plain.files);
+    EXPECT_EQ(early.sizes, plain.sizes);
+    EXPECT_EQ(early.pixels, plain.pixels);
+    EXPECT_EQ(early.log, plain.log);
+    const texture& bg = textureTable[static_cast<size_t>(FixedTexture(fixedtex::menubg))];
+    EXPECT_EQ(bg.imageWidth, std::min(96, maxSize));
+  }
+}
+
+TEST_F(LoadAllTest, DecodingAbandonedBeforeTheLoadLeavesNothingBehind) {
+  WriteGfx("0Bmp=enemy1.bmp\r\n0Cnt=4\r\n");
+  BeginTextureDecode();
+  AbandonTextureDecode();
+  EXPECT_TRUE(textureTable.empty());
+  EXPECT_EQ(device->liveTextures, 0);
+  EXPECT_TRUE(LogLines().empty());
+  // A load after it decodes afresh.
+  ASSERT_TRUE(LoadAllTextures());
+  EXPECT_EQ(FixedTextureBase, 1);
 }
 
 TEST_F(LoadAllTest, MissingBitmapsFileMeansNoLevelBitmaps) {

@@ -190,6 +190,40 @@ TEST_F(GlDevice, AtlasNeighboursStayOutOfSight) {
   EXPECT_EQ(off, 0u);
 }
 
+// Frames cut straight out of a strip (rows of the strip's width): each texture holds its own
+// columns only, on an atlas page and as a texture of its own.
+TEST_F(GlDevice, FramesTakenFromAStripWithItsRowLengthHoldTheirOwnColumns) {
+  for (int side : {16, 300}) {
+    SCOPED_TRACE(side);
+    const uint32_t colours[3] = {kRed, kGreen, 0xFFFFFF00u};
+    std::vector<uint32_t> strip(static_cast<size_t>(3 * side * side));
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < 3 * side; ++x) strip[static_cast<size_t>(y * 3 * side + x)] = colours[x / side];
+    plat::TextureId frames[3];
+    for (int k = 0; k < 3; ++k) {
+      int rw = 0, rh = 0;
+      frames[k] = dev->CreateTexture(side, side, strip.data() + k * side, rw, rh, 3 * side);
+      ASSERT_NE(frames[k], 0u);
+      EXPECT_EQ(rw, side);
+    }
+    dev->Clear(kBlack, 1.0f);
+    for (int k = 0; k < 3; ++k) {
+      const float x0 = 20.0f + 330.0f * k;
+      Rect(*dev, frames[k], BlendMode::Opaque, 1, x0, 20, x0 + 300, 320, 1);
+    }
+    for (int k = 0; k < 3; ++k) {
+      std::vector<uint32_t> px;
+      ASSERT_TRUE(dev->ReadPixels(20 + 330 * k, 20, 300, 300, px));
+      size_t off = 0;
+      for (uint32_t p : px) off += p != colours[k];
+      EXPECT_EQ(off, 0u) << "frame " << k;
+    }
+    // A row length below the width is refused.
+    int rw = 0, rh = 0;
+    EXPECT_EQ(dev->CreateTexture(side, side, strip.data(), rw, rh, side - 1), 0u);
+  }
+}
+
 // The same scene with a draw call per quad and with batches: identical pixels.
 std::vector<uint32_t> DrawMixedScene(plat::RenderDevice& d, uint64_t& drawCalls) {
   std::vector<uint32_t> gradient(16 * 16);
