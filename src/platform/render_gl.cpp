@@ -46,7 +46,13 @@ struct GpuVertex {
 static_assert(sizeof(GpuVertex) == 36);
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 corners: the reach of 16-bit indices
+// Vertices stream through two buffers in turn, each refilled from its start once the other is
+// full: long after the frames that drew from it have finished, with no fresh storage to allocate
+// (orphaning one buffer made the driver hand out new memory every 65 frames of the busiest level,
+// and the page faults of filling it cost a whole frame).
 constexpr GLsizeiptr kStreamBytes = 4 << 20;
+constexpr int kStreamBuffers = 2;
+static_assert(kStreamBytes >= GLsizeiptr{kMaxBatchQuads} * 4 * GLsizeiptr{sizeof(GpuVertex)});
 // Textures up to this side share atlas pages; bigger ones (backgrounds) stay on their own.
 constexpr int kAtlasMaxSide = 256;
 constexpr int kAtlasPageSide = 2048;
@@ -253,7 +259,9 @@ class GLDevice final : public RenderDevice {
   bool ready_ = false;
   int maxTextureSize_ = 0;
   int backW_ = 0, backH_ = 0;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint program_ = 0, ibo_ = 0;
+  GLuint vaos_[kStreamBuffers] = {}, vbos_[kStreamBuffers] = {};
+  int stream_ = 0;  // the buffer being filled
   TextureId white_ = 0;
   std::vector<TexRecord> textures_;  // index = id - 1
   std::vector<GLuint> pages_;        // 0: not made yet
@@ -336,27 +344,6 @@ bool GLDevice::Init(int width, int height, std::string& error) {
   gl.Uniform1i(gl.GetUniformLocation(program_, "uTex"), 0);
   mapLoc_ = gl.GetUniformLocation(program_, "uMap");
 
-  gl.GenVertexArrays(1, &vao_);
-  gl.BindVertexArray(vao_);
-  gl.GenBuffers(1, &vbo_);
-  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
-  streamPos_ = 0;
-  const GLsizei stride = sizeof(GpuVertex);
-  gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
-  gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                         reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
-  gl.EnableVertexAttribArray(3);
-  gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                         reinterpret_cast<void*>(offsetof(GpuVertex, factor)));
-  gl.EnableVertexAttribArray(4);
-  gl.VertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride,
-                          reinterpret_cast<void*>(offsetof(GpuVertex, rect)));
-
   // Corners 0 1 2 3 of a quad are a strip: triangles 0-1-2 and 1-3-2.
   std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
   for (int q = 0; q < kMaxBatchQuads; ++q) {
@@ -370,9 +357,35 @@ bool GLDevice::Init(int width, int height, std::string& error) {
     i[5] = b + 2;
   }
   gl.GenBuffers(1, &ibo_);
-  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                indices.data(), GL_STATIC_DRAW);
+  gl.GenVertexArrays(kStreamBuffers, vaos_);
+  gl.GenBuffers(kStreamBuffers, vbos_);
+  const GLsizei stride = sizeof(GpuVertex);
+  for (int k = kStreamBuffers - 1; k >= 0; --k) {
+    gl.BindVertexArray(vaos_[k]);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (k == kStreamBuffers - 1) {
+      gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                    indices.data(), GL_STATIC_DRAW);
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbos_[k]);
+    gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<void*>(offsetof(GpuVertex, factor)));
+    gl.EnableVertexAttribArray(4);
+    gl.VertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride,
+                            reinterpret_cast<void*>(offsetof(GpuVertex, rect)));
+  }
+  // Left with buffer 0 bound, the one filled first.
+  stream_ = 0;
+  streamPos_ = 0;
 
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   atlas_ = maxTextureSize_ >= kAtlasPageSide;
@@ -433,12 +446,14 @@ void GLDevice::Shutdown() {
   waiting_.clear();
   packer_ = ShelfPacker(kAtlasPageSide, kAtlasGap);
   white_ = 0;
-  gl.DeleteBuffers(1, &vbo_);
+  gl.DeleteBuffers(kStreamBuffers, vbos_);
   gl.DeleteBuffers(1, &ibo_);
-  gl.DeleteVertexArrays(1, &vao_);
+  gl.DeleteVertexArrays(kStreamBuffers, vaos_);
   gl.UseProgram(0);
   gl.DeleteProgram(program_);
-  vbo_ = ibo_ = vao_ = program_ = 0;
+  for (int k = 0; k < kStreamBuffers; ++k) vaos_[k] = vbos_[k] = 0;
+  ibo_ = program_ = 0;
+  stream_ = 0;
   boundTexture_ = 0;
   target_ = 0;
   ready_ = false;
@@ -730,8 +745,9 @@ void GLDevice::Flush() {
   const GLsizeiptr count = static_cast<GLsizeiptr>(pending_.size());
   const GLsizeiptr capacity = kStreamBytes / static_cast<GLsizeiptr>(sizeof(GpuVertex));
   if (streamPos_ + count > capacity) {
-    // Orphan the buffer: the driver keeps the old storage for draws still in flight.
-    gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    stream_ = (stream_ + 1) % kStreamBuffers;
+    gl.BindVertexArray(vaos_[stream_]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbos_[stream_]);
     streamPos_ = 0;
   }
   gl.BufferSubData(GL_ARRAY_BUFFER, streamPos_ * static_cast<GLsizeiptr>(sizeof(GpuVertex)),

@@ -289,6 +289,30 @@ TEST_F(GlDevice, BatchedPictureEqualsOneDrawPerQuad) {
   EXPECT_GT(distinct, 1000u);
 }
 
+// Frame after frame the vertices fill one stream buffer, then the next from its start, and so
+// round: every frame still shows exactly what it drew, across the switches.
+TEST_F(GlDevice, FramesStayRightWhileTheVertexStreamGoesRoundItsBuffers) {
+  const plat::TextureId red = Solid(kRed), green = Solid(kGreen);
+  // 4,000 quads of 36-byte corners a frame: 30 frames go round two 4 MB buffers twice.
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    dev->BeginScene();
+    dev->Clear(kBlack, 1.0f);
+    const int shift = frame % 7;
+    for (int q = 0; q < 4000; ++q) {
+      const float x = static_cast<float>((q % 100) * 10 + shift), y = static_cast<float>((q / 100) * 10);
+      Rect(*dev, (q + frame) % 2 ? red : green, BlendMode::Opaque, 1, x, y, x + 4, y + 4, 1);
+    }
+    dev->EndScene();
+    for (int q : {0, 1, 2345, 3999}) {
+      const int x = (q % 100) * 10 + shift + 2, y = (q / 100) * 10 + 2;
+      EXPECT_EQ(Pixel(*dev, x, y), (q + frame) % 2 ? kRed : kGreen) << "quad " << q;
+      EXPECT_EQ(Pixel(*dev, x + 5, y), kBlack) << "beside quad " << q;
+    }
+    dev->Present();
+  }
+}
+
 }  // namespace
 
 // A rectangle clear reaches only its own pixels, on a render target (stored upside down) as on
