@@ -91,6 +91,38 @@ int BusiestLevel(const std::string& folder) {
   return best;
 }
 
+// Starts the game on the given clock and input in folder, on the OpenGL device in a hidden window,
+// and starts the busiest level; its index, or -1 with the benchmark skipped.
+int StartBusiestLevel(benchmark::State& state, const std::string& folder, plat::Clock& clock,
+                      plat::ScriptedInput& input) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  plat::SetClock(&clock);
+  plat::SetInput(&input);
+  SeedRandom(1);
+  fixedRandomSeed = true;
+  programFolderOverride = folder;
+  mouseSource = MouseSource::Fixed;
+  displayKind = DisplayKind::OpenGL;
+  std::string error;
+  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return -1;
+  }
+  // The frame loop starts up on its first call; a variant after another one starts afresh.
+  startupPending = true;
+  GameOnIdle();
+  if (startupEnd != StartupEnd::Normal) {
+    state.SkipWithError(("start-up stopped: " + startupError).c_str());
+    return -1;
+  }
+  const int level = BusiestLevel(folder);
+  if (!SimStartLevel(level, error)) {
+    state.SkipWithError(error.c_str());
+    return -1;
+  }
+  return level;
+}
+
 void Fight(benchmark::State& state) {
   const int variant = static_cast<int>(state.range(0));
   const std::string folder = PrepareFolder(variant);
@@ -101,34 +133,11 @@ void Fight(benchmark::State& state) {
   const int right = config.ReadInteger("players", "0rightK", 205);
   const int rocket = config.ReadInteger("players", "0shoot2K", 56);
 
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   plat::FixedClock clock;
-  plat::SetClock(&clock);
   plat::ScriptedInput input;
-  plat::SetInput(&input);
-  SeedRandom(1);
-  fixedRandomSeed = true;
-  programFolderOverride = folder;
-  mouseSource = MouseSource::Fixed;
-  displayKind = DisplayKind::OpenGL;
   drawLess = variant != 3;
-  std::string error;
-  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  // The frame loop starts up on its first call; a variant after another one starts afresh.
-  startupPending = true;
-  GameOnIdle();
-  if (startupEnd != StartupEnd::Normal) {
-    state.SkipWithError(("start-up stopped: " + startupError).c_str());
-    return;
-  }
-  const int level = BusiestLevel(folder);
-  if (!SimStartLevel(level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const int level = StartBusiestLevel(state, folder, clock, input);
+  if (level < 0) return;
 
   std::vector<double> ms;
   std::vector<uint32_t> pixel;
@@ -176,33 +185,11 @@ void Fight(benchmark::State& state) {
 void Pacing(benchmark::State& state) {
   constexpr int kFrames = 1500;
   const std::string folder = PrepareFolder(10);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  plat::SetClock(&plat::RealClock());
   plat::ScriptedInput input;
-  plat::SetInput(&input);
-  SeedRandom(1);
-  fixedRandomSeed = true;
   SetPilotSkill(PilotSkill::expert, 1);
-  programFolderOverride = folder;
-  mouseSource = MouseSource::Fixed;
-  displayKind = DisplayKind::OpenGL;
   drawLess = true;
-  std::string error;
-  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  startupPending = true;
-  GameOnIdle();
-  if (startupEnd != StartupEnd::Normal) {
-    state.SkipWithError(("start-up stopped: " + startupError).c_str());
-    return;
-  }
-  const int level = BusiestLevel(folder);
-  if (!SimStartLevel(level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const int level = StartBusiestLevel(state, folder, plat::RealClock(), input);
+  if (level < 0) return;
   std::vector<double> ms;
   std::vector<uint32_t> pixel;
   for (auto _ : state) {
