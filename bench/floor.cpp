@@ -9,6 +9,8 @@
 // decoded copy and presents one frame. `floor list STATE.json FOLDER` prints that list from a
 // state the harness wrote for the program folder FOLDER, so the floor follows the data. Nothing of
 // the game is linked in, so the figures are the machine's and the pictures', not our code's.
+// With --stamp last, `startup` and `data` print the wall-clock time (seconds since the epoch) at
+// which the frame was finished: the start-up to the first frame without the shutdown.
 #include <GL/glcorearb.h>
 #include <SDL.h>
 #include <turbojpeg.h>
@@ -217,12 +219,14 @@ int ListPictures(const std::string& stateFile, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool stamp = argc > 2 && std::string(argv[argc - 1]) == "--stamp";
+  if (stamp) --argc;
   std::string mode = argc > 1 ? argv[1] : "startup";
   if (mode == "list" && argc > 3) return ListPictures(argv[2], argv[3]);
   if (mode != "startup" && mode != "fill" && !(mode == "data" && argc > 2)) {
-    std::fprintf(
-        stderr,
-        "usage: floor startup | floor fill QUADS [FRAMES] | floor data LIST | floor list STATE FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: floor startup [--stamp] | floor fill QUADS [FRAMES] | floor data LIST [--stamp] | "
+                 "floor list STATE FOLDER\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL_Init");
@@ -249,6 +253,12 @@ int main(int argc, char** argv) {
     SDL_GL_SwapWindow(window);
     uint32_t pixel = 0;
     glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
+    if (stamp) {
+      const double now =
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+      std::printf("%.6f\n", now);
+      std::fflush(stdout);
+    }
   } else {
     int quads = argc > 2 ? std::atoi(argv[2]) : 3;
     int frames = argc > 3 ? std::atoi(argv[3]) : 300;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Our figures against the floor, taken side by side in one run (A B C A B C ...), medians of RUNS:
-# start-up to the first frame, its peak memory and page faults against the data floor (SDL, a GL
-# window and the very pictures the game loads, decoded and uploaded one after another) and the
-# bare floor (SDL and a GL window alone); a frame of the busiest bundled level against N blended
+# start-up to the first frame (from just before the process starts to the moment its first frame
+# is finished: bench/first_frame_bench and `floor ... --stamp`), the whole run's peak memory and
+# page faults, against the data floor (SDL, a GL window and the very pictures the game loads,
+# decoded and uploaded one after another) and the bare floor (SDL and a GL window alone); a frame of the busiest bundled level against N blended
 # full-screen quads, with the screens of texels it fills; the frame pacing of that level flown by
 # the pilot on the real clock; the sprite mixes against SDL_Renderer; and the instruction count
 # of 300 frames of game logic (GameTick) on the recording device.
@@ -19,7 +20,7 @@ BENCH="$BUILD/bench"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-for f in "$GAME/skorvane-sim" "$BENCH/floor" "$BENCH/level_frame_bench"; do
+for f in "$GAME/skorvane-sim" "$BENCH/floor" "$BENCH/first_frame_bench" "$BENCH/level_frame_bench"; do
   [ -x "$f" ] || { echo "ratios.sh: $f is missing (run make bench)" >&2; exit 2; }
 done
 [ -x /usr/bin/time ] || { echo "ratios.sh: /usr/bin/time is missing (package time)" >&2; exit 2; }
@@ -32,14 +33,14 @@ rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR ? v[int((NR+1)/2)] : 0)}'; }
 
-# One timed process: prints "seconds kilobytes major-faults minor-faults".
+# One timed process that prints the moment its first frame was finished: prints "seconds-to-it
+# kilobytes major-faults minor-faults".
 timed() {
-  local out="$work/time.$$"
-  local t0 t1
+  local out="$work/time.$$" stamp="$work/stamp.$$"
+  local t0
   t0=$(date +%s.%N)
-  /usr/bin/time -f '%M %F %R' -o "$out" "$@" >/dev/null 2>&1 || { echo "ratios.sh: failed: $*" >&2; exit 1; }
-  t1=$(date +%s.%N)
-  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }') $(cat "$out")"
+  /usr/bin/time -f '%M %F %R' -o "$out" "$@" >"$stamp" 2>/dev/null || { echo "ratios.sh: failed: $*" >&2; exit 1; }
+  echo "$(awk -v a="$t0" -v b="$(tail -1 "$stamp")" 'BEGIN { printf "%.3f", b - a }') $(cat "$out")"
 }
 
 # The pictures the game loads, in its order, from the harness's own state of the bundled data.
@@ -52,9 +53,10 @@ rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
 : >"$work/data"
 : >"$work/floor"
 for _ in $(seq "$RUNS"); do
-  timed "$work/game/skorvane-sim" --program-folder "$work/game/" --frames 1 >>"$work/ours"
-  timed "$BENCH/floor" data "$work/pictures.txt" >>"$work/data"
-  timed "$BENCH/floor" startup >>"$work/floor"
+  timed "$BENCH/first_frame_bench" "$work/game/" >>"$work/ours"
+  rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
+  timed "$BENCH/floor" data "$work/pictures.txt" --stamp >>"$work/data"
+  timed "$BENCH/floor" startup --stamp >>"$work/floor"
 done
 col() { cut -d' ' -f"$2" "$work/$1" | median; }
 
@@ -64,9 +66,9 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo
 echo "start-up to the first frame, $(wc -l <"$work/pictures.txt") pictures (medians of $RUNS runs, side by side):"
 printf '%-34s %-9s %-11s %-7s %-11s %s\n' figure ours "data floor" ratio "bare floor" ratio
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "time (s)" "$(col ours 1)" "$(col data 1)" \
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "time to the first frame (s)" "$(col ours 1)" "$(col data 1)" \
   "$(ratio "$(col ours 1)" "$(col data 1)")" "$(col floor 1)" "$(ratio "$(col ours 1)" "$(col floor 1)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "peak memory (MB)" "$(mb "$(col ours 2)")" "$(mb "$(col data 2)")" \
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "peak memory, whole run (MB)" "$(mb "$(col ours 2)")" "$(mb "$(col data 2)")" \
   "$(ratio "$(col ours 2)" "$(col data 2)")" "$(mb "$(col floor 2)")" "$(ratio "$(col ours 2)" "$(col floor 2)")"
 printf '%-34s %-9s %-11s %-7s %-11s %s\n' "page faults, minor" "$(col ours 4)" "$(col data 4)" \
   "$(ratio "$(col ours 4)" "$(col data 4)")" "$(col floor 4)" "$(ratio "$(col ours 4)" "$(col floor 4)")"
