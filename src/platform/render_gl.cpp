@@ -45,12 +45,14 @@ struct GpuVertex {
 };
 static_assert(sizeof(GpuVertex) == 36);
 
-constexpr int kMaxBatchQuads = 16384;  // 65536 corners: the reach of 16-bit indices
+// Quads of one draw call at most (16-bit indices would reach 16384); the busiest frames hold about
+// a thousand quads in all.
+constexpr int kMaxBatchQuads = 8192;
 // Vertices stream through two buffers in turn, each refilled from its start once the other is
 // full: long after the frames that drew from it have finished, with no fresh storage to allocate
 // (orphaning one buffer made the driver hand out new memory every 65 frames of the busiest level,
-// and the page faults of filling it cost a whole frame).
-constexpr GLsizeiptr kStreamBytes = 4 << 20;
+// and the page faults of filling it cost a whole frame). Together as big as the one buffer was.
+constexpr GLsizeiptr kStreamBytes = 2 << 20;
 constexpr int kStreamBuffers = 2;
 static_assert(kStreamBytes >= GLsizeiptr{kMaxBatchQuads} * 4 * GLsizeiptr{sizeof(GpuVertex)});
 // Textures up to this side share atlas pages; bigger ones (backgrounds) stay on their own.

@@ -293,7 +293,7 @@ TEST_F(GlDevice, BatchedPictureEqualsOneDrawPerQuad) {
 // round: every frame still shows exactly what it drew, across the switches.
 TEST_F(GlDevice, FramesStayRightWhileTheVertexStreamGoesRoundItsBuffers) {
   const plat::TextureId red = Solid(kRed), green = Solid(kGreen);
-  // 4,000 quads of 36-byte corners a frame: 30 frames go round two 4 MB buffers twice.
+  // 4,000 quads of 36-byte corners a frame: 30 frames go round two 2 MB buffers five times.
   for (int frame = 0; frame < 30; ++frame) {
     SCOPED_TRACE(frame);
     dev->BeginScene();
