@@ -158,9 +158,10 @@ struct tdecoded {
   int32_t code = 0;      // 0: ready; otherwise the result code of the failure
   int32_t frames = 0, w = 0, h = 0;
   std::vector<std::vector<uint32_t>> pixels;  // one picture per loaded frame, or:
-  plat::Image strip;                          // the keyed picture the frames are cut straight from
-  std::vector<int32_t> stripX;                // where each frame starts in it
-  std::vector<uint32_t> spare;                // the decoding buffer when the frames are copies
+  std::vector<int32_t> stripX;                // where each frame starts in the picture below
+  // The decoded picture: the frames are cut straight from it (keyed in place) when stripX is
+  // set; otherwise only its buffer is kept, for the next picture to decode into.
+  plat::Image picture;
 };
 
 // buffer: memory to decode into (from an earlier picture; may be empty).
@@ -208,7 +209,7 @@ tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t f
   if (straight) {
     plat::ApplyColorKey(image, colorKey, keyBits);
     for (int32_t i = 0; i < d.frames; ++i) d.stripX.push_back(RoundHalfEven(frameWidth * i));
-    d.strip = std::move(image);
+    d.picture = std::move(image);
     return d;
   }
   d.pixels.resize(static_cast<size_t>(d.frames));
@@ -221,7 +222,7 @@ tdecoded DecodeTexture(const std::string& fileName, uint32_t colorKey, int32_t f
       return d;
     }
   }
-  d.spare = std::move(image.pixels);
+  d.picture = std::move(image);
   return d;
 }
 
@@ -249,8 +250,8 @@ bool CommitTexture(tdecoded& d, int32_t index, int32_t frameCount) {
     int realW = 0, realH = 0;
     plat::TextureId id = 0;
     if (straight) {
-      id = renderDevice->CreateTexture(d.w, d.h, d.strip.pixels.data() + d.stripX[static_cast<size_t>(i)],
-                                       realW, realH, d.strip.width);
+      id = renderDevice->CreateTexture(d.w, d.h, d.picture.pixels.data() + d.stripX[static_cast<size_t>(i)],
+                                       realW, realH, d.picture.width);
     } else {
       std::vector<uint32_t>& pixels = d.pixels[static_cast<size_t>(i)];
       id = renderDevice->CreateTexture(d.w, d.h, pixels.data(), realW, realH);
@@ -463,8 +464,7 @@ bool LoadInOrder(tdecoder& decoder) {
       }
       ok = CommitTexture(d, job.index, job.frameCount);
       if (ok && job.levelBitmap == 1) ++FixedTextureBase;
-      decoder.Recycle(std::move(d.strip.pixels));
-      decoder.Recycle(std::move(d.spare));
+      decoder.Recycle(std::move(d.picture.pixels));
     }
     if (!ok) {
       decoder.Stop();

@@ -195,11 +195,17 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out, std::string& erro
   return false;
 }
 
+namespace {
+// A texel the colour key takes out: equal to the key in the bits the texture format keeps.
+bool KeyedOut(uint32_t p, uint32_t colorKey, uint32_t keyBits) {
+  return colorKey != 0 && (p & keyBits) == (colorKey & keyBits);
+}
+}  // namespace
+
 void ApplyColorKey(Image& image, uint32_t colorKey, uint32_t keyBits) {
   if (colorKey == 0) return;
-  const uint32_t key = colorKey & keyBits;
   for (uint32_t& p : image.pixels) {
-    if ((p & keyBits) == key) p = 0;
+    if (KeyedOut(p, colorKey, keyBits)) p = 0;
   }
 }
 
@@ -212,7 +218,7 @@ bool CopyScaled(const Image& src, int x0, int y0, int x1, int y1, uint32_t color
   out.assign(static_cast<size_t>(dstW) * static_cast<size_t>(dstH), 0);
   auto at = [&](int x, int y) {
     uint32_t p = src.pixels[static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)];
-    return colorKey != 0 && (p & keyBits) == (colorKey & keyBits) ? 0u : p;
+    return KeyedOut(p, colorKey, keyBits) ? 0u : p;
   };
   const int sw = x1 - x0, sh = y1 - y0;
   if (sw == dstW && sh == dstH) {
