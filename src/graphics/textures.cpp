@@ -290,6 +290,13 @@ class tdecoder {
  public:
   tdecoder(std::vector<tloadjob> jobs, const tdecodesettings& settings, int workers)
       : jobs_(std::move(jobs)), settings_(settings), done_(jobs_.size()) {
+    // The decoding buffers come from the thread that loads, not from the workers: what the loader
+    // frees then serves its own next allocations (the driver's texture storage) instead of lying
+    // idle, still resident, in a worker's memory pool. Reserved, not touched: a buffer becomes
+    // memory only as far as a picture fills it.
+    const size_t buffers = std::min(jobs_.size(), kAhead + kSpare + static_cast<size_t>(std::max(workers, 0)));
+    spare_.resize(buffers);
+    for (std::vector<uint32_t>& b : spare_) b.reserve(kScreenTexels);
     for (int k = 0; k < workers; ++k) {
       try {
         workers_.emplace_back([this] { Work(); });
@@ -350,6 +357,8 @@ class tdecoder {
  private:
   static constexpr size_t kAhead = 3;
   static constexpr size_t kSpare = 2;
+  // A picture the size of the virtual screen, the largest the game's data has.
+  static constexpr size_t kScreenTexels = 1024 * 768;
 
   bool Claim(size_t& i) {
     if (stop_ || next_ >= jobs_.size() || next_ >= taken_ + kAhead) return false;

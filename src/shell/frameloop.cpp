@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/largepages.h"
 #include "replay/replay.h"
 #include "shell/startup.h"
 #include "shell/window.h"
@@ -82,6 +83,8 @@ bool GameOnIdle() {
   }
   EndScene();
   PresentScene();
+  // The first frame made the last of the start-up's large allocations (the atlas pages).
+  plat::EndLargePages();
   ReplayFrameEnds();
   mouseClicked = false;
   return !plat::MainWindowHasFocus();

@@ -28,6 +28,7 @@
 #include "input/input.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/largepages.h"
 #include "platform/pack.h"
 #include "replay/recorder.h"
 #include "shell/frameloop.h"
@@ -51,6 +52,9 @@ bool fixedRandomSeed = false;
 bool keepPlayerFiles = false;
 
 namespace {
+// Address space held for the start-up's allocations (only what is used becomes memory): more
+// than the textures, the music and the samples of the bundled data take together.
+constexpr size_t kStartupReserve = size_t{256} << 20;
 uint32_t startTick = 0;
 // The start-up found no screen: nothing ran, so nothing is written back either (not even the
 // run marker, which says the game once ended normally).
@@ -254,6 +258,8 @@ const std::string& PackPassword() {
 }
 
 void RunStartup() {
+  // Most of the game's memory is allocated from here to the first frame.
+  plat::BeginLargePages(kStartupReserve);
   startupEnd = StartupEnd::Running;
   startupSucceeded = false;
   leaveFilesAlone = false;
@@ -270,6 +276,7 @@ void RunStartup() {
   }
   // A start-up that stopped before its textures loaded leaves no decoding behind.
   AbandonTextureDecode();
+  if (!startupSucceeded) plat::EndLargePages();
   plat::ShowSplash(false);
 }
 
@@ -279,6 +286,7 @@ bool DeleteFolder(const std::string& path) {
 }
 
 void Shutdown() {
+  plat::EndLargePages();
   startupSucceeded = false;
   // A level still running ends here, in its replay too.
   StopRecording();
