@@ -1,7 +1,9 @@
 // The floor: what no SDL + OpenGL game can go below on this machine. It starts SDL video, makes a
 // hidden 1024 x 768 GL 3.3 core window and either presents one cleared frame and quits
 // (`floor startup`), or fills the screen with N textured, blended full-screen quads a frame and
-// prints the median frame time in milliseconds (`floor fill N [frames]`).
+// prints the median frame time in milliseconds (`floor fill N [frames [WxH]]`: a 256 x 256 texture,
+// stretched, unless another size is given; 1024x768 samples it texel for pixel, as the game's
+// backgrounds are).
 //
 // The data floor (`floor data LIST`) is what any start-up that loads our pictures must do: after
 // the window, it reads the pictures named in LIST (one path a line) one after another, decodes
@@ -84,9 +86,9 @@ GLuint Shader(GLenum kind, const char* src) {
   return s;
 }
 
-// N blended full-screen quads of a 256 x 256 texture, frames times; the median frame in ms. A
-// one-pixel read waits for the software rasteriser, as the game's frame benchmark does.
-double Fill(SDL_Window* window, int quads, int frames) {
+// N blended full-screen quads of a tw x th texture (256 x 256 unless told), frames times; the median
+// frame in ms. A one-pixel read waits for the software rasteriser, as the game's frame benchmark does.
+double Fill(SDL_Window* window, int quads, int frames, int tw = 256, int th = 256) {
   const char* vs =
       "#version 330 core\nlayout(location=0) in vec2 p;\nout vec2 uv;\n"
       "void main(){uv=p*0.5+0.5;gl_Position=vec4(p,0.0,1.0);}\n";
@@ -99,7 +101,7 @@ double Fill(SDL_Window* window, int quads, int frames) {
   glLinkProgram(prog);
   glUseProgram(prog);
 
-  std::vector<uint32_t> texels(256 * 256);
+  std::vector<uint32_t> texels(static_cast<size_t>(tw) * static_cast<size_t>(th));
   for (size_t i = 0; i < texels.size(); ++i)
     texels[i] = 0x80000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
   GLuint tex = 0;
@@ -107,7 +109,7 @@ double Fill(SDL_Window* window, int quads, int frames) {
   glBindTexture(GL_TEXTURE_2D, tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
 
   const float strip[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   GLuint vao = 0, vbo = 0;
@@ -225,7 +227,7 @@ int main(int argc, char** argv) {
   if (mode == "list" && argc > 3) return ListPictures(argv[2], argv[3]);
   if (mode != "startup" && mode != "fill" && !(mode == "data" && argc > 2)) {
     std::fprintf(stderr,
-                 "usage: floor startup [--stamp] | floor fill QUADS [FRAMES] | floor data LIST [--stamp] | "
+                 "usage: floor startup [--stamp] | floor fill QUADS [FRAMES [WxH]] | floor data LIST [--stamp] | "
                  "floor list STATE FOLDER\n");
     return 2;
   }
@@ -262,11 +264,13 @@ int main(int argc, char** argv) {
   } else {
     int quads = argc > 2 ? std::atoi(argv[2]) : 3;
     int frames = argc > 3 ? std::atoi(argv[3]) : 300;
-    if (quads < 0 || frames < 1) {
-      std::fprintf(stderr, "floor: QUADS >= 0 and FRAMES >= 1\n");
+    int tw = 256, th = 256;
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &tw, &th) != 2) tw = 0;
+    if (quads < 0 || frames < 1 || tw < 1 || th < 1 || tw > 4096 || th > 4096) {
+      std::fprintf(stderr, "floor: QUADS >= 0, FRAMES >= 1, a texture of 1x1 to 4096x4096\n");
       status = 2;
     } else {
-      std::printf("%.4f\n", Fill(window, quads, frames));
+      std::printf("%.4f\n", Fill(window, quads, frames, tw, th));
     }
   }
   if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());

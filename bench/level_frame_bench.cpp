@@ -1,8 +1,9 @@
 // Frame cost of a running fight on the real OpenGL device (offscreen, 1024 x 768): the busiest
 // level of the generated catalogue, a pilot holding fire and weaving, 300 measured frames after a
-// warm-up. Counters: median and worst frame time, sprites and draw calls per frame, and the
-// screens of texels a frame fills (the quads' area on the screen over the screen's: the figure to
-// set beside the fill floor's full-screen quads).
+// warm-up. Counters: median and worst frame time, the median CPU time of the thread that runs the
+// frame (the game and the driver's set-up on that thread; the rest is the rasteriser's threads),
+// sprites and draw calls per frame, and the screens of texels a frame fills (the quads' area on
+// the screen over the screen's: the figure to set beside the fill floor's full-screen quads).
 //
 // SKORVANE_BENCH_GAME names another program folder than the generated one.
 // Each variant runs its own start-up and shutdown, so all three can run in one process:
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -72,6 +74,14 @@ std::string PrepareFolder(int variant) {
   ini.WriteInteger("Options", "playercnt", 0);
   ini.Save((dst / "config.ini").string());
   return dst.string() + "/";
+}
+
+// CPU time of the calling thread: the game's frame and the driver's work on that thread (vertex
+// set-up and binning), without the rasteriser's threads.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The catalogue entry with the most scheduled enemies.
@@ -139,7 +149,7 @@ void Fight(benchmark::State& state) {
   const int level = StartBusiestLevel(state, folder, clock, input);
   if (level < 0) return;
 
-  std::vector<double> ms;
+  std::vector<double> ms, mainMs;
   std::vector<uint32_t> pixel;
   double sprites = 0, calls = 0, fill = 0;
   for (auto _ : state) {
@@ -152,12 +162,15 @@ void Fight(benchmark::State& state) {
       clock.Advance(1.0);
       if (renderDevice) renderDevice->ResetStats();
       auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ThreadCpuMs();
       GameOnIdle();
+      const double c1 = ThreadCpuMs();
       // The software rasteriser works behind the call; a one-pixel read waits for the frame.
       if (renderDevice) renderDevice->ReadPixels(0, 0, 1, 1, pixel);
       auto t1 = std::chrono::steady_clock::now();
       if (f < kWarmUp) continue;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      mainMs.push_back(c1 - c0);
       if (renderDevice) {
         plat::QuadStats s = renderDevice->Stats();
         sprites += static_cast<double>(s.quads);
@@ -167,8 +180,10 @@ void Fight(benchmark::State& state) {
     }
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(mainMs.begin(), mainMs.end());
   state.counters["level"] = level;
   state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["main_thread_ms"] = mainMs.empty() ? 0 : mainMs[mainMs.size() / 2];
   state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
   state.counters["sprites_per_frame"] = ms.empty() ? 0 : sprites / static_cast<double>(ms.size());
   state.counters["drawcalls_per_frame"] = ms.empty() ? 0 : calls / static_cast<double>(ms.size());
