@@ -65,10 +65,8 @@ bool BeginLargePages(size_t bytes) {
 
   // The reserve is one free block in the middle of the heap, with a small block above it: what is
   // allocated next is cut from it, and no trim of the heap's end reaches it.
-  if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes + kLargePage)) != 1) {
-    Restore();
-    return false;
-  }
+  // C libraries before 2.35 refuse a threshold above 32 MB, and change nothing then.
+  if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes + kLargePage)) != 1) return false;
   const size_t mappedBefore = mallinfo2().hblkhd;
   char* const block = static_cast<char*>(std::malloc(bytes));
   guard = std::malloc(64 << 10);
