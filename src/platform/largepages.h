@@ -15,8 +15,9 @@ namespace plat {
 // mode ("always" gives them unasked, "never" not at all).
 bool LargePagesWorthAsking(const std::string& thpSetting);
 
-// Reserves `bytes` of address space at the heap's end for what is allocated next, marked for 2 MB
-// pages, and sends large allocations to the heap. Nothing is touched, so nothing is resident
+// Reserves `bytes` of address space in the heap for what is allocated next (one free block, kept
+// from the heap's end by a small block above it), marked for 2 MB pages, and sends large
+// allocations to the heap. Nothing is touched, so nothing is resident
 // before it is used. False (and nothing changed) where it cannot help or cannot be done: another
 // allocator than the C library's (a sanitizer's), the kernel's setting, a heap that cannot grow.
 bool BeginLargePages(size_t bytes);

@@ -83,7 +83,8 @@ bool GameOnIdle() {
   }
   EndScene();
   PresentScene();
-  // The first frame made the last of the start-up's large allocations (the atlas pages).
+  // The start-up's large allocations end with its first frame; later ones (the atlas pages, made
+  // at the first draw of a small texture) are the allocator's usual business.
   plat::EndLargePages();
   ReplayFrameEnds();
   mouseClicked = false;
