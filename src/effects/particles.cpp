@@ -4,6 +4,7 @@
 
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/savestate.h"
 #include "base/timer.h"
 #include "effects/geometry.h"
 #include "graphics/display.h"
@@ -12,6 +13,7 @@
 #include "world/level.h"
 
 teffectlists effectLists;
+[[maybe_unused]] const int savedEffectLists = SaveWithGame("effectLists", effectLists);
 
 namespace {
 

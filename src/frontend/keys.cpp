@@ -11,6 +11,7 @@
 #include "gameplay/game.h"
 #include "gameplay/players.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "replay/replay.h"
 #include "world/frontend.h"
 
@@ -21,6 +22,18 @@ constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
 void FormKeyPress(uint8_t ch) {
   // The Enter or space that just clicked a menu control, and its repeats, are spent.
   if (MenuNavigationSwallowsChar(ch)) return;
+  // In a network match only Escape (the end, for both) and the frame-rate line are keys.
+  if (NetMatchRunning()) {
+    if (ch == kEscape) NetCancel();
+    if (ch == 'f') showFrameRate = !showFrameRate;
+    return;
+  }
+  // Waiting for the other side: Escape cancels; an ended match's line goes with the next key.
+  if (NetPhaseNow() == NetPhase::Waiting && ch == kEscape) {
+    NetCancel();
+    return;
+  }
+  NetDismiss();
   ReplayTypedKey(ch);
   // Every step runs for every key, in this order; a flag one step changes is seen by the next.
   const bool creditsWereRunning = creditsActive;

@@ -14,6 +14,7 @@ DisplayKind displayKind = DisplayKind::OpenGL;
 bool drawLess = true;
 std::function<void(const DrawSpriteCall&)> drawSpriteHook;
 std::function<void()> beforePresentHook;
+bool drawingHeld = false;
 
 namespace {
 std::unique_ptr<plat::RenderDevice> ownedDevice;
@@ -130,6 +131,7 @@ void ReleaseDisplay() {
 void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, double y, double width,
                 double height, double angle, uint32_t color, uint8_t intensityMode, uint8_t colorKeyed,
                 int32_t intensity, double pivotX, double pivotY) {
+  if (drawingHeld) return;
   if (drawSpriteHook) {
     drawSpriteHook({textureIndex, depth, frame, x, y, width, height, angle, color, intensityMode, colorKeyed,
                     intensity, pivotX, pivotY});
@@ -184,18 +186,19 @@ void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, do
 }
 
 void BeginScene() {
-  if (renderDevice) renderDevice->BeginScene();
+  if (renderDevice && !drawingHeld) renderDevice->BeginScene();
 }
 
 void ClearScene() {
-  if (renderDevice) renderDevice->Clear(0xFF000000u, 1.0f);
+  if (renderDevice && !drawingHeld) renderDevice->Clear(0xFF000000u, 1.0f);
 }
 
 void EndScene() {
-  if (renderDevice) renderDevice->EndScene();
+  if (renderDevice && !drawingHeld) renderDevice->EndScene();
 }
 
 void PresentScene() {
+  if (drawingHeld) return;
   if (beforePresentHook) beforePresentHook();
   if (renderDevice) renderDevice->Present();
 }

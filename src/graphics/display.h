@@ -11,7 +11,9 @@ extern plat::RenderDevice* renderDevice;
 
 // Neither masks its inputs: a channel outside 0..255 (a negative one as its 32-bit pattern) spills
 // into the neighbouring channels. Colours read from files rely on that.
-inline uint32_t ColorRGB(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+inline uint32_t ColorRGB(uint32_t r, uint32_t g, uint32_t b) {
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
 inline uint32_t ColorARGB(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
@@ -49,6 +51,10 @@ struct DrawSpriteCall {
 extern std::function<void(const DrawSpriteCall&)> drawSpriteHook;
 // Called after a scene's last draw, before it is presented (harness screenshots).
 extern std::function<void()> beforePresentHook;
+
+// Frames re-run for a rollback or the sync test draw nothing and present nothing: the picture
+// is the one of the frame as first run.
+extern bool drawingHeld;
 
 // Text of a Direct3D-style result code for the log lines.
 std::string ResultText(int32_t code);

@@ -12,6 +12,7 @@
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/largepages.h"
@@ -32,23 +33,14 @@ bool GameOnIdle() {
   }
   if (!startupSucceeded) return true;
   ++frameNumber;
-  HoldLevelWhileAway();
+  // A network match steps on its own fixed clock, and neither side pauses it alone.
+  const bool net = NetMatchRunning();
+  if (!net) HoldLevelWhileAway();
   TimerUpdate();
-  ReplayFrameBegins();
+  if (!net) ReplayFrameBegins();
   PollInput();
 
-  rawFrameTime = FrameTime;
-  if (slowTimer > 1) {
-    if (slowTimer < 100) FrameTime = FrameTime / slowTimer;
-    slowTimer = slowTimer - 2 * rawFrameTime;
-  }
-
-  tickAccumulator += FrameTime;
-  tickFlag = false;
-  if (tickAccumulator > 0.2) {
-    tickFlag = true;
-    tickAccumulator = 0;
-  }
+  if (!net) StepFrameTimer();
 
   // The cursor goes back through the picture's place in the window, windowed or full screen
   // alike, so the menu works at every resolution and window size.
@@ -64,8 +56,17 @@ bool GameOnIdle() {
   BeginScene();
   ClearScene();
   RunMenu();
-  GameTick();
+  if (net) {
+    NetFrame();
+  } else {
+    NetFrame();
+    GameTick();
+  }
 
+  // What the network session is doing, or how the match ended, over whatever the menu shows.
+  if (!net && (NetPhaseNow() == NetPhase::Waiting || NetPhaseNow() == NetPhase::Ended) &&
+      !NetStatusText().empty())
+    DrawFontText(NetStatusText(), 20, 740, 0xFF66CCFFu, -1, 5, FixedTexture(fixedtex::font), 18);
   if (showFrameRate) {
     uint32_t now = plat::CurrentClock().TickMs();
     if (now - frameRateStart >= 200) {
@@ -76,6 +77,7 @@ bool GameOnIdle() {
       frameRateCount = 0;
     }
     DrawFontText(std::to_string(frameRateValue), 0, 0, 0xFFFF0000u, -1, 10, FixedTexture(fixedtex::font), 20);
+    if (net) DrawFontText(NetFrameLine(), 80, 0, 0xFFFF0000u, -1, 10, FixedTexture(fixedtex::font), 20);
     if (FrameTime > 0) {
       frameRateSum += GameSpeed / FrameTime;
       frameRateCount += 1;
@@ -86,12 +88,16 @@ bool GameOnIdle() {
   // The start-up's large allocations end with its first frame; later ones (the atlas pages, made
   // at the first draw of a small texture) are the allocator's usual business.
   plat::EndLargePages();
-  ReplayFrameEnds();
+  // The match hands its confirmed frames to the recorder itself.
+  if (!net) ReplayFrameEnds();
   mouseClicked = false;
-  return !plat::MainWindowHasFocus();
+  // A network match runs on without the focus: the other side does not wait.
+  return !plat::MainWindowHasFocus() && NetPhaseNow() != NetPhase::Waiting && !NetMatchRunning();
 }
 
 void FormKeyUp(int virtualKey) {
+  // The Pause key would stop one side of a match only.
+  if (NetMatchRunning()) return;
   ReplayKeyUp(virtualKey);
   if (virtualKey != 19 || PauseKeyTakesFocusPause()) return;
   GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;

@@ -26,6 +26,7 @@
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/largepages.h"
@@ -60,11 +61,15 @@ uint32_t startTick = 0;
 // run marker, which says the game once ended normally).
 bool leaveFilesAlone = false;
 
-void LogTime() { LogWrite("Zeit: " + std::to_string(plat::CurrentClock().TickMs() - startTick)); }
+void LogTime() {
+  LogWrite("Zeit: " + std::to_string(plat::CurrentClock().TickMs() - startTick));
+}
 
 void ShowMessage(const std::string& text) {
-  if (showMessageHook) showMessageHook("Skorvane:Kalvendrith", text);
-  else plat::ShowMessage("Skorvane:Kalvendrith", text);
+  if (showMessageHook)
+    showMessageHook("Skorvane:Kalvendrith", text);
+  else
+    plat::ShowMessage("Skorvane:Kalvendrith", text);
 }
 
 std::string EnvText(const char* name) {
@@ -121,10 +126,11 @@ void Steps() {
   }
 
   // 7
-  if (!LogCreate(userFolder)) throw IoError("Logdatei konnte nicht angelegt werden: " + userFolder + "skorvane.log");
-  for (const char* line : {"++++++++++++++++++++++++++++++", "++         Skorvane         ++",
-                           "++        Kalvendrith       ++", "++          Logfile         ++",
-                           "++++++++++++++++++++++++++++++", "", "Logfile erstellt."}) {
+  if (!LogCreate(userFolder))
+    throw IoError("Logdatei konnte nicht angelegt werden: " + userFolder + "skorvane.log");
+  for (const char* line :
+       {"++++++++++++++++++++++++++++++", "++         Skorvane         ++", "++        Kalvendrith       ++",
+        "++          Logfile         ++", "++++++++++++++++++++++++++++++", "", "Logfile erstellt."}) {
     LogWrite(line);
   }
 
@@ -288,6 +294,9 @@ bool DeleteFolder(const std::string& path) {
 void Shutdown() {
   plat::EndLargePages();
   startupSucceeded = false;
+  // A network match ends for both sides, and this machine's own setup comes back before its
+  // files are written.
+  if (NetPhaseNow() == NetPhase::Waiting || NetPhaseNow() == NetPhase::Playing) NetCancel();
   // A level still running ends here, in its replay too.
   StopRecording();
   const bool writeBack = !leaveFilesAlone && !keepPlayerFiles && !userFolder.empty();
@@ -307,7 +316,8 @@ void Shutdown() {
   // NOTE: also after a failed save: the folder holds the pack's data decrypted, and the saves are
   // replaced whole, so going on loses nothing written before.
   if (packFound) {
-    if (!DeleteFolder(dataFolder)) ShowMessage("Der Ordner " + dataFolder + " konnte nicht ganz entfernt werden.");
+    if (!DeleteFolder(dataFolder))
+      ShowMessage("Der Ordner " + dataFolder + " konnte nicht ganz entfernt werden.");
     plat::ReleaseExtractFolder();
     packFound = false;
   }

@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 #include "frontend/keys.h"
 #include "graphics/display.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/net.h"
 #include "platform/png.h"
 #include "platform/signals.h"
 #include "replay/playback.h"
@@ -24,14 +28,13 @@
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/replayrun.h"
-#include "base/numeric.h"
-#include "base/paths.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 #include "sim/level_start.h"
 #include "sim/pilot.h"
 #include "sim/script.h"
 #include "sim/state.h"
+#include "sim/synctest.h"
 
 namespace {
 
@@ -53,6 +56,10 @@ struct Options {
   bool noShutdown = false;
   std::string record, replay;
   bool verify = false;
+  int syncTest = 0;
+  int netHostPort = -1;
+  std::string netJoin;
+  plat::NetConditions netConditions;
 };
 
 int Usage(const std::string& why) {
@@ -150,14 +157,36 @@ int RunHarness(int argc, char** argv) {
       if (!next(o.replay)) return Usage("--replay needs a file");
     } else if (a == "--verify") {
       o.verify = true;
+    } else if (a == "--net-host") {
+      if (!next(v) || !ParseInt64(v, n) || n < 1 || n > 65535)
+        return Usage("--net-host needs a port 1..65535");
+      o.netHostPort = static_cast<int>(n);
+    } else if (a == "--net-join") {
+      std::string host;
+      uint16_t port = 0;
+      if (!next(o.netJoin) || !ParseNetAddress(o.netJoin, host, port) ||
+          o.netJoin.find(':') == std::string::npos)
+        return Usage("--net-join needs ADDRESS:PORT");
+    } else if (a == "--net-sim") {
+      std::string why;
+      if (!next(v) || !plat::ParseNetConditions(v, o.netConditions, why)) return Usage("--net-sim: " + why);
+    } else if (a == "--sync-test") {
+      if (!next(v) || !ParseInt64(v, n) || n < 1 || n > 64)
+        return Usage("--sync-test needs a number of frames 1..64");
+      o.syncTest = static_cast<int>(n);
     } else {
       return Usage("unknown option " + a);
     }
   }
   if (o.nullDevice && o.window) return Usage("--null-device and --window exclude each other");
-  if (o.nullDevice && !o.screenshots.empty()) return Usage("--screenshot needs a render device (not --null-device)");
+  if (o.nullDevice && !o.screenshots.empty())
+    return Usage("--screenshot needs a render device (not --null-device)");
   if (o.verify && o.replay.empty()) return Usage("--verify needs --replay");
   if (!o.replay.empty() && o.level >= 0) return Usage("--replay and --level exclude each other");
+  const bool net = o.netHostPort > 0 || !o.netJoin.empty();
+  if (o.netHostPort > 0 && !o.netJoin.empty()) return Usage("--net-host and --net-join exclude each other");
+  if (net && (!o.replay.empty() || o.syncTest > 0))
+    return Usage("a network match takes neither --replay nor --sync-test");
   treplay replay;
   if (!o.replay.empty()) {
     std::string why;
@@ -169,7 +198,8 @@ int RunHarness(int argc, char** argv) {
   }
   if (!o.record.empty()) {
     std::string folder = o.record.substr(0, o.record.find_last_of('/') + 1);
-    if (!folder.empty() && !FolderExists(folder)) return Usage("cannot write " + o.record + ": no such folder");
+    if (!folder.empty() && !FolderExists(folder))
+      return Usage("cannot write " + o.record + ": no such folder");
     RecordNextLevelInto(o.record, GameVersion());
   }
 
@@ -258,6 +288,12 @@ int RunHarness(int argc, char** argv) {
   };
 
   auto finish = [&](int code) {
+    // The other side hears of the end at once, not after its timeout.
+    if (NetPhaseNow() == NetPhase::Waiting || NetPhaseNow() == NetPhase::Playing) NetCancel();
+    for (int i = 0; i < 100 && NetLingering(); ++i) {
+      plat::NetSleepMs(10);
+      NetFrame();
+    }
     StopRecording();
     EndPlayback();
     if (!o.noShutdown) Shutdown();
@@ -280,7 +316,22 @@ int RunHarness(int argc, char** argv) {
     std::fprintf(stderr, "skorvane-sim: start-up stopped: %s\n", startupError.c_str());
     return finish(3);
   }
-  if (o.level >= 0) {
+  if (net) {
+    tnetoptions no;
+    no.gameVersion = GameVersion();
+    no.levelIndex = o.level >= 0 ? o.level : 0;
+    no.seed = o.seed;
+    no.conditions = o.netConditions;
+    std::string error, host;
+    uint16_t port = 0;
+    const bool opened = o.netHostPort > 0
+                            ? NetHost(static_cast<uint16_t>(o.netHostPort), no, error)
+                            : ParseNetAddress(o.netJoin, host, port) && NetJoin(host, port, no, error);
+    if (!opened) {
+      std::fprintf(stderr, "skorvane-sim: network game: %s\n", error.c_str());
+      return finish(2);
+    }
+  } else if (o.level >= 0) {
     std::string error;
     if (!SimStartLevel(o.level, error)) {
       std::fprintf(stderr, "skorvane-sim: --level %d: %s\n", o.level, error.c_str());
@@ -295,20 +346,42 @@ int RunHarness(int argc, char** argv) {
     }
   }
 
+  // A network match runs in real time at 60 frames a second, whatever the harness's own clock.
+  const uint32_t netStartMs = plat::NetNowMs();
+  std::string netStatus;
+  bool netPlayed = false;
+  std::unique_ptr<tsynctest> syncTest;
+  if (o.syncTest > 0) syncTest = std::make_unique<tsynctest>(o.syncTest);
+
   for (int64_t frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
     bool closed = false;
     if (o.window) {
       plat::AppEvent ev;
       while (plat::PollAppEvent(ev)) {
         switch (ev.type) {
-          case plat::AppEvent::Close: closed = true; break;
-          case plat::AppEvent::Char: FormKeyPress(ev.ch); break;
-          case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
-          case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
-          case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
-          case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
-          case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
-          default: break;
+          case plat::AppEvent::Close:
+            closed = true;
+            break;
+          case plat::AppEvent::Char:
+            FormKeyPress(ev.ch);
+            break;
+          case plat::AppEvent::KeyUp:
+            FormKeyUp(ev.virtualKey);
+            break;
+          case plat::AppEvent::MouseDown:
+            FormMouseDown(ev.button);
+            break;
+          case plat::AppEvent::MouseUp:
+            FormMouseUp(ev.button);
+            break;
+          case plat::AppEvent::FocusChange:
+            FormFocusChange(ev.focused);
+            break;
+          case plat::AppEvent::ToggleFullscreen:
+            FormToggleFullscreen();
+            break;
+          default:
+            break;
         }
       }
     }
@@ -316,24 +389,45 @@ int RunHarness(int argc, char** argv) {
     if (events != script.byFrame.end()) {
       for (const ScriptEvent& e : events->second) {
         switch (e.kind) {
-          case ScriptEvent::Key: scriptKeys[e.a] = e.b ? 0x80 : 0; break;
-          case ScriptEvent::Char: FormKeyPress(static_cast<uint8_t>(e.a)); break;
-          case ScriptEvent::Mouse: fixedMouseX = e.a; fixedMouseY = e.b; break;
-          case ScriptEvent::Button:
-            if (e.b) FormMouseDown(e.a);
-            else FormMouseUp(e.a);
+          case ScriptEvent::Key:
+            scriptKeys[e.a] = e.b ? 0x80 : 0;
             break;
-          case ScriptEvent::JoyButton: scriptJoysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0; break;
+          case ScriptEvent::Char:
+            FormKeyPress(static_cast<uint8_t>(e.a));
+            break;
+          case ScriptEvent::Mouse:
+            fixedMouseX = e.a;
+            fixedMouseY = e.b;
+            break;
+          case ScriptEvent::Button:
+            if (e.b)
+              FormMouseDown(e.a);
+            else
+              FormMouseUp(e.a);
+            break;
+          case ScriptEvent::JoyButton:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0;
+            break;
           case ScriptEvent::JoyAxis: {
             plat::JoyState& j = scriptJoysticks[static_cast<size_t>(e.a - 1)];
             (e.b == 0 ? j.x : e.b == 1 ? j.y : j.z) = e.c;
             break;
           }
-          case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
-          case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
-          case ScriptEvent::Pause: FormKeyUp(19); break;
-          case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
-          case ScriptEvent::Close: closed = true; break;
+          case ScriptEvent::JoyAttach:
+            scripted.Attach(e.a - 1, e.guid);
+            break;
+          case ScriptEvent::JoyDetach:
+            scripted.Detach(e.a - 1);
+            break;
+          case ScriptEvent::Pause:
+            FormKeyUp(19);
+            break;
+          case ScriptEvent::Focus:
+            FormFocusChange(e.a != 0);
+            break;
+          case ScriptEvent::Close:
+            closed = true;
+            break;
         }
       }
     }
@@ -352,7 +446,19 @@ int RunHarness(int argc, char** argv) {
     }
     if (!o.realtime) fixedClock.Advance(o.frameTime);
     DeliverReplayEvents();
+    if (syncTest) syncTest->BeforeFrame(frame);
     GameOnIdle();
+    if (syncTest) {
+      syncTest->AfterFrame(frame);
+      if (syncTest->MismatchFrame() >= 0) {
+        std::fprintf(
+            stderr,
+            "skorvane-sim: sync test: the state after frame %lld differs when run again from frame %lld\n",
+            static_cast<long long>(syncTest->MismatchFrame()),
+            static_cast<long long>(syncTest->MismatchFrom()));
+        return finish(4);
+      }
+    }
     if (o.verify && PlaybackMismatchFrame() >= 0) {
       std::fprintf(stderr, "skorvane-sim: %s: the game's state differs from the replay's at frame %lld\n",
                    o.replay.c_str(), static_cast<long long>(PlaybackMismatchFrame()));
@@ -379,6 +485,33 @@ int RunHarness(int argc, char** argv) {
         return finish(2);
       }
       f << StateJson() << "\n";
+    }
+    if (net) {
+      if (NetStatusText() != netStatus) {
+        netStatus = NetStatusText();
+        if (!netStatus.empty()) std::fprintf(stderr, "skorvane-sim: network game: %s\n", netStatus.c_str());
+      }
+      netPlayed = netPlayed || NetMatchRunning();
+      if (netPlayed && NetPhaseNow() == NetPhase::Ended) {
+        // The match is over: the states asked for later are the state it ended in.
+        for (auto it = o.states.upper_bound(frame); it != o.states.end(); ++it) {
+          std::ofstream f(it->second, std::ios::binary | std::ios::trunc);
+          f << StateJson() << "\n";
+        }
+        while (NetLingering()) {
+          plat::NetSleepMs(10);
+          NetFrame();
+        }
+        if (netStats.desyncFrame >= 0) {
+          std::fprintf(stderr, "skorvane-sim: network game: the two games differ from frame %lld on\n",
+                       static_cast<long long>(netStats.desyncFrame));
+          return finish(4);
+        }
+        return finish(0);
+      }
+      const uint32_t due = netStartMs + static_cast<uint32_t>(frame * 1000 / 60);
+      const int32_t wait = static_cast<int32_t>(due - plat::NetNowMs());
+      if (wait > 0) plat::NetSleepMs(static_cast<uint32_t>(wait));
     }
     if (plat::StopRequested()) return finish(0);
     if (o.realtime && o.window && plat::MainWindowHasFocus() == false) plat::WaitAppEvent();

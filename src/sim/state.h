@@ -22,6 +22,7 @@ void WriteStoryState(json& s);
 void WriteScreensState(json& s);
 // Audio.
 void WriteAudioState(json& s);
+void WriteNetState(json& s);
 
 std::string StateJson();
 
