@@ -56,12 +56,9 @@ bool GameOnIdle() {
   BeginScene();
   ClearScene();
   RunMenu();
-  if (net) {
-    NetFrame();
-  } else {
-    NetFrame();
-    GameTick();
-  }
+  NetFrame();
+  // A match that began in this very call has run its first frame already.
+  if (!net && !NetMatchRunning()) GameTick();
 
   // What the network session is doing, or how the match ended, over whatever the menu shows.
   if (!net && (NetPhaseNow() == NetPhase::Waiting || NetPhaseNow() == NetPhase::Ended) &&
