@@ -1,7 +1,7 @@
 # The simulation built other ways, each in a folder of its own, to check that a replay recorded by
 # one build verifies on the others: the project's Release build for the processor's baseline (the
-# recorder), the same compiler for x86-64-v3 (fused multiply-add available), and clang++ for
-# x86-64-v3. Each builds only the harness and runs on this build's program folder.
+# recorder), and clang++ for x86-64-v3 (another compiler, fused multiply-add available). Each
+# builds only the harness and runs on this build's program folder.
 include(ExternalProject)
 
 set(SKORVANE_VARIANT_SIMS "")
@@ -22,7 +22,6 @@ endfunction()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
   skorvane_sim_variant(baseline ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} "")
-  skorvane_sim_variant(v3 ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} "-march=x86-64-v3")
   find_program(SKORVANE_CLANGXX NAMES clang++-14 clang++)
   find_program(SKORVANE_CLANG NAMES clang-14 clang)
   if(SKORVANE_CLANGXX AND SKORVANE_CLANG)

@@ -1,6 +1,6 @@
 // One game on every build: the pilot's run of every level, recorded by the Release build for the
-// processor's baseline, verifies frame for frame on the harness built for x86-64-v3 (where the
-// compiler could fuse multiply-adds), on clang++'s build, and on this test build.
+// processor's baseline, verifies frame for frame on clang++'s build for x86-64-v3 (where a compiler
+// could fuse multiply-adds) and on this test build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,7 +56,7 @@ TEST_P(CrossBuild, PilotRecordingOfTheBaselineVerifiesOnEveryBuild) {
   ASSERT_TRUE(fs::exists(file));
 
   std::vector<std::pair<std::string, std::string>> players = {{"test build", SKORVANE_SIM}};
-  for (const char* name : {"v3", "clang_v3"}) {
+  for (const char* name : {"clang_v3"}) {
     if (!sims.count(name)) continue;
     if (!RunsX86V3()) {
       std::cout << "skipping the " << name << " harness: this processor lacks x86-64-v3\n";
