@@ -1,6 +1,7 @@
 // Rounding helper and the shared random generator.
 #include "base/numeric.h"
 
+#include <cfenv>
 #include <cmath>
 
 #include "base/savestate.h"
@@ -78,6 +79,6 @@ int32_t RandomRange(int32_t a, int32_t b) {
   return a + Random(b - a + 1);
 }
 
-double RandomUnit() {
-  return static_cast<double>(generator()) / 4294967296.0;
-}
+double RandomUnit() { return static_cast<double>(generator()) / 4294967296.0; }
+
+void UseDefaultFloatingPoint() { std::fesetenv(FE_DFL_ENV); }

@@ -32,6 +32,7 @@ bool GameOnIdle() {
     return false;
   }
   if (!startupSucceeded) return true;
+  UseDefaultFloatingPoint();
   ++frameNumber;
   // A network match steps on its own fixed clock, and neither side pauses it alone.
   const bool net = NetMatchRunning();
