@@ -856,26 +856,12 @@ std::string NetFrameLine() {
 }
 
 std::string NetArithmetic() {
-  std::string a;
-#if defined(__x86_64__)
-  a = "x86_64";
-#elif defined(__aarch64__)
-  a = "aarch64";
-#elif defined(__i386__)
-  a = "i386";
-#else
-  a = "other";
-#endif
-  a += " eval" + std::to_string(FLT_EVAL_METHOD);
+  // The simulation's sines and roots are our own, with contraction and fast-math off in every
+  // unit: processors and C libraries agree. What is left to differ is a build that keeps
+  // intermediate results in wider registers (x87) or one made with fast-math after all.
+  std::string a = "eval" + std::to_string(FLT_EVAL_METHOD);
 #if defined(__FAST_MATH__)
   a += " fast-math";
-#endif
-#if defined(__FMA__)
-  a += " fma";
-#endif
-#if defined(__GLIBC__)
-  // The C library's sin and cos still decide some of play.
-  a += " glibc" + std::to_string(__GLIBC__) + "." + std::to_string(__GLIBC_MINOR__);
 #endif
   return a;
 }

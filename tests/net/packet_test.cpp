@@ -9,7 +9,7 @@ tnetpacket Welcome() {
   tnetpacket p;
   p.kind = NetKind::Welcome;
   p.gameVersion = "0.1.0";
-  p.arithmetic = "x86_64 eval0";
+  p.arithmetic = "eval0";
   p.player = {1, 0xFF112233u, 1.5};
   p.time = 1234;
   p.echo = 99;
