@@ -199,11 +199,11 @@ void RunControlsScreen() {
     const bool waiting = j == captureRow;
     const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : menuBlue;
     const int32_t intensity = waiting ? static_cast<int32_t>(t % 255) : 255;
-    // A pad's label ("Pad 1: Dreieck") is longer than a code: it grows to the left, between the
-    // action's name and the screen's edge, and shrinks rather than run into either.
+    // A pad's label ("Pad 1: Dreieck") is longer than a code: centred on the box, it may reach
+    // from the action's name to the screen's edge, and shrinks rather than run into either.
     const int32_t n = Length(s);
-    const int32_t size = n <= 10 ? 15 : std::min(15, 230 / n);
-    const int32_t x = n <= 10 ? 888 - 10 * n : 990 - size * n;
+    const int32_t size = n <= 10 ? 15 : std::min(15, 226 / n);
+    const int32_t x = n <= 10 ? 888 - 10 * n : 878 - size * n / 2;
     DrawFontText(s, x, row.y + 7 + (15 - size) / 2, colour, intensity, 180, FixedTexture(fixedtex::font),
                  size);
     // The scan starts next frame, so a key held at the click is taken then.

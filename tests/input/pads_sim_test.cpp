@@ -227,17 +227,17 @@ TEST(PadsSim, TheMenuOnAPad) {
             "35 pad 1 button back down\n36 pad 1 button back up\n");
   std::vector<std::string> args = {"--program-folder", dir, "--null-device", "--frames", "38", "--script",
                                    dir + "run.script"};
-  for (int f : {17, 20, 21, 25, 30, 35})
+  for (int f : {17, 19, 21, 25, 30, 35})
     args.insert(args.end(), {"--state", std::to_string(f) + ":" + dir + "s" + std::to_string(f) + ".json"});
   SimResult r = RunSim(args);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   std::map<int, Json> st;
-  for (int f : {17, 20, 21, 25, 30, 35}) st[f] = ReadState(dir + "s" + std::to_string(f) + ".json");
+  for (int f : {17, 19, 21, 25, 30, 35}) st[f] = ReadState(dir + "s" + std::to_string(f) + ".json");
 
   EXPECT_EQ(st[17]["keyRows"][0]["code"].i(), 256 + 2) << "west, by its standard code";
   EXPECT_EQ(st[17]["keyRows"][0]["device"].i(), 1);
-  EXPECT_TRUE(st[20]["screens"]["controls"].b);
-  EXPECT_FALSE(st[21]["screens"]["controls"].b) << "east goes back";
+  EXPECT_TRUE(st[19]["screens"]["controls"].b);
+  EXPECT_FALSE(st[21]["screens"]["controls"].b) << "east goes back (at its press, frame 20)";
   EXPECT_TRUE(st[21]["menuActive"].b);
   EXPECT_TRUE(st[25]["briefingActive"].b) << "Start starts a new game";
   EXPECT_EQ(st[25]["levelIndex"].i(), 0);

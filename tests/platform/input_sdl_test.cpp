@@ -217,7 +217,7 @@ class SdlControllers : public SdlPads {
   }
 
   // Six axes and the fifteen standard buttons, as SDL's mapping of a virtual controller reads
-  // them; type JOYSTICK gets no mapping of its own.
+  // them; a flight stick gets no mapping of its own.
   void PlugPad(VirtualPad& pad, const char* name, Uint16 vendor, Uint16 product,
                SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
     SDL_VirtualJoystickDesc desc;
@@ -253,7 +253,7 @@ class SdlControllers : public SdlPads {
     static const char* const glyphs = "abcdefghijklmnopqrstuvwxyz0123456789:,.@*#()~\"-/%";
     std::vector<std::pair<double, char>> found;
     for (const DrawSpriteCall& c : cap.OfTexture(FixedTexture(fixedtex::font)))
-      if (c.x >= 700 && c.y >= keyRows[j].y && c.y < keyRows[j].y + 30)
+      if (c.x > 760 && c.y >= keyRows[j].y && c.y < keyRows[j].y + 30)  // past the action's name
         found.emplace_back(c.x, glyphs[c.frame]);
     std::sort(found.begin(), found.end());
     std::string text;
@@ -375,7 +375,7 @@ TEST_F(SdlControllers, PadsFlyTheirPlayersShowItOnTheLightsAndRumble) {
 // systems are left out. Without it the same pad is a plain joystick.
 TEST_F(SdlControllers, TheGameControllerDbInThePlayersFolderMapsAPad) {
   VirtualPad plain;
-  PlugPad(plain, "Odd Stick", 0x1234, 0x0777, SDL_JOYSTICK_TYPE_JOYSTICK);
+  PlugPad(plain, "Odd Stick", 0x1234, 0x0777, SDL_JOYSTICK_TYPE_FLIGHT_STICK);
   InitInput();
   ASSERT_EQ(inputDevices.size(), 2u);
   EXPECT_EQ(inputDevices[1].controller, plat::PadType::None) << "no mapping: a plain joystick";
@@ -398,17 +398,20 @@ TEST_F(SdlControllers, TheGameControllerDbInThePlayersFolderMapsAPad) {
   EXPECT_FALSE(PadButtonDown(1, plat::kPadY));
 }
 
-TEST_F(SdlControllers, AnUnreadableDbIsALogLineAndNothingElse) {
-  std::filesystem::create_directory(dir + "gamecontrollerdb.txt");
+// A file of garbage breaks nothing: the pad keeps SDL's own mapping.
+TEST_F(SdlControllers, ADbOfGarbageAddsNothing) {
+  WriteDb(std::string("not,a mapping\n\x01\x02\xff,,,platform:Linux,\n") + std::string(5000, 'x'));
   VirtualPad pad;
   PlugPad(pad, "Virtual Xbox", 0x045e, 0x02ea);
   InitInput();
   ASSERT_EQ(inputDevices.size(), 2u);
   EXPECT_EQ(inputDevices[1].controller, plat::PadType::Xbox);
   bool said = false;
-  for (const std::string& line : NewLines())
-    said = said || line == "gamecontrollerdb.txt nicht lesbar: keine eigenen Pad-Zuordnungen.";
-  EXPECT_TRUE(said);
+  for (const std::string& line : NewLines()) said = said || line.rfind("gamecontrollerdb.txt: ", 0) == 0;
+  EXPECT_TRUE(said) << "what SDL took is counted in the log";
+  SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(pad.id), SDL_CONTROLLER_BUTTON_A, 1);
+  PollInput();
+  EXPECT_TRUE(PadButtonDown(1, plat::kPadA));
 }
 
 }  // namespace
