@@ -27,7 +27,9 @@ constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
 // tan(pi/8): above it atan takes the pi/4 step.
 constexpr double kTanPiOver8 = 0x1.a827999fcef32p-2;
 
-constexpr double Fact(int n) { return n <= 1 ? 1.0 : n * Fact(n - 1); }
+constexpr double Fact(int n) {
+  return n <= 1 ? 1.0 : n * Fact(n - 1);
+}
 
 // Horner's rule from the highest coefficient down: c[0] + x (c[1] + x (c[2] + ...)).
 template <size_t N>
@@ -90,9 +92,13 @@ double AtanPositive(double t) {
 
 }  // namespace
 
-double SimSin(double x) { return SinQuarter(x, 0); }
+double SimSin(double x) {
+  return SinQuarter(x, 0);
+}
 
-double SimCos(double x) { return SinQuarter(x, 1); }
+double SimCos(double x) {
+  return SinQuarter(x, 1);
+}
 
 double SimAsin(double x) {
   if (!(x >= -1.0 && x <= 1.0)) return kNaN;

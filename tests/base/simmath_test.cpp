@@ -21,7 +21,8 @@ namespace {
 // Relative error in units of the last place of the reference.
 double Ulps(double got, double want) {
   if (got == want) return 0;
-  const double ulp = std::nextafter(std::fabs(want), std::numeric_limits<double>::infinity()) - std::fabs(want);
+  const double ulp =
+      std::nextafter(std::fabs(want), std::numeric_limits<double>::infinity()) - std::fabs(want);
   return std::fabs(got - want) / ulp;
 }
 
