@@ -61,7 +61,7 @@ bool GameOnIdle() {
     mouseY = fixedMouseY;
   }
   RunMenuNavigation();
-  RunPadKeys();
+  RunPadKeys(FormKeyUp);
 
   RenderIntroLayer();
   BeginScene();

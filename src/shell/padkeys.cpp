@@ -8,7 +8,6 @@
 #include "gameplay/rumble.h"
 #include "input/input.h"
 #include "replay/playback.h"
-#include "shell/frameloop.h"
 #include "shell/window.h"
 #include "world/frontend.h"
 
@@ -18,7 +17,7 @@ constexpr uint8_t kEscapeChar = 27;
 std::vector<bool> startWasDown, backWasDown;
 }  // namespace
 
-void RunPadKeys() {
+void RunPadKeys(void (*keyUp)(int virtualKey)) {
   startWasDown.resize(inputDevices.size(), false);
   backWasDown.resize(inputDevices.size(), false);
   // A replay's keys are its own; a capture takes the next button as a binding.
@@ -28,7 +27,7 @@ void RunPadKeys() {
     const bool start = PadButtonDown(d, plat::kPadStart);
     const bool back = PadButtonDown(d, plat::kPadBack);
     // The Pause key acts on its release; Escape is a typed key and acts on the press.
-    if (!start && startWasDown[dev] && !quiet && !menuActive) FormKeyUp(kPauseKey);
+    if (!start && startWasDown[dev] && !quiet && !menuActive) keyUp(kPauseKey);
     if (back && !backWasDown[dev] && !quiet) FormKeyPress(kEscapeChar);
     startWasDown[dev] = start;
     backWasDown[dev] = back;
