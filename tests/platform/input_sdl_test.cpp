@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -396,6 +397,31 @@ TEST_F(SdlControllers, TheGameControllerDbInThePlayersFolderMapsAPad) {
   PollInput();
   EXPECT_TRUE(PadButtonDown(1, plat::kPadA)) << "button 3 is A, as the Linux line says";
   EXPECT_FALSE(PadButtonDown(1, plat::kPadY));
+}
+
+// SDL_GAMECONTROLLERCONFIG, read when SDL's joysticks start, maps a pad as the player's file does.
+TEST_F(SdlControllers, TheEnvironmentsMappingMapsAPad) {
+  VirtualPad probe;
+  PlugPad(probe, "Env Stick", 0x1234, 0x0778, SDL_JOYSTICK_TYPE_FLIGHT_STICK);
+  const std::string guid = GuidOf(probe);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  setenv("SDL_GAMECONTROLLERCONFIG", (guid + ",Env Stick,a:b2,b:b0,start:b1,platform:Linux,").c_str(), 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && plat::InitPadLayer();
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  ASSERT_TRUE(started) << SDL_GetError();
+  VirtualPad plain;  // the same name, vendor and product: the same GUID
+  PlugPad(plain, "Env Stick", 0x1234, 0x0778, SDL_JOYSTICK_TYPE_FLIGHT_STICK);
+  ASSERT_EQ(GuidOf(plain), guid);
+  InitInput();
+  ASSERT_EQ(inputDevices.size(), 2u);
+  EXPECT_EQ(inputDevices[1].controller, plat::PadType::Generic);
+  EXPECT_EQ(inputDevices[1].player, 1);
+  SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(plain.id), 2, 1);
+  PollInput();
+  EXPECT_TRUE(PadButtonDown(1, plat::kPadA)) << "button 2 is A, as the variable says";
+  EXPECT_FALSE(PadButtonDown(1, plat::kPadB));
+  EXPECT_TRUE(PadLayoutDown(1, kActFire, nullptr));
 }
 
 // A file of garbage breaks nothing: the pad keeps SDL's own mapping.
