@@ -336,11 +336,15 @@ int RunHarness(int argc, char** argv) {
           }
           case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
           case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
-          case ScriptEvent::PadButton: scriptJoysticks[static_cast<size_t>(e.a - 1)].padButtons[e.b] = e.c != 0; break;
+          case ScriptEvent::PadButton:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padButtons[e.b] = e.c != 0;
+            break;
           case ScriptEvent::PadAxis:
             scriptJoysticks[static_cast<size_t>(e.a - 1)].padAxes[e.b] = static_cast<int16_t>(e.c);
             break;
-          case ScriptEvent::PadAttach: scripted.AttachController(e.a - 1, static_cast<plat::PadType>(e.b)); break;
+          case ScriptEvent::PadAttach:
+            scripted.AttachController(e.a - 1, static_cast<plat::PadType>(e.b));
+            break;
           case ScriptEvent::PadDetach: scripted.Detach(e.a - 1); break;
           case ScriptEvent::Pause: FormKeyUp(19); break;
           case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
