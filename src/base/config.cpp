@@ -2,6 +2,7 @@
 #include "base/config.h"
 
 #include "base/ini.h"
+#include "base/log.h"
 #include "base/paths.h"
 
 tgameconfig gameConfig;
@@ -47,6 +48,13 @@ bool ReadConfig(const std::string& folder, const tconfigpart& players) {
     default: c.displayFormat = 23; c.textureFormat = 25; break;
   }
   c.textureScale = 1.0 / static_cast<double>(texRes);
+  // Our own section: a file without it plays as it did, with rumble at full strength.
+  c.rumble = ini.ReadInteger("Comfort", "rumble", 100);
+  if (c.rumble < 0 || c.rumble > 100) {
+    LogWrite("config.ini: [Comfort] rumble=" + std::to_string(c.rumble) +
+             " liegt nicht in 0..100, es gilt 100.");
+    c.rumble = 100;
+  }
   gameConfig = c;
   players.read(ini);
   return configMarker != 0;
@@ -76,6 +84,8 @@ void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& pl
     if (stored > 1) stored = 0;
     if (stored != c.windowed) ini.WriteInteger("Graphics", "windowed", c.windowed);
     players.write(ini);
+    // Our own section goes after the players', so the file reads as before up to it.
+    ini.WriteInteger("Comfort", "rumble", c.rumble);
   }
   ini.Save(path);
 }

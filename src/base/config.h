@@ -21,6 +21,8 @@ struct tgameconfig {
   int32_t PartDens = 2;
   uint8_t music = 0;
   uint8_t sound = 0;
+  // [Comfort] rumble: the pads' rumble strength in percent, 0 = off.
+  int32_t rumble = 100;
 };
 
 extern tgameconfig gameConfig;

@@ -76,7 +76,9 @@ void OpenScreen(bool& flag) {
   HideSetupWidgets();
 }
 
-void PerformAction(int32_t i) {
+}  // namespace
+
+void PerformMenuAction(int32_t i) {
   switch (i) {
     case menuitem::newGame:
       levelIndex = 0;
@@ -126,6 +128,8 @@ void PerformAction(int32_t i) {
   }
 }
 
+namespace {
+
 // Draws the button, tracks the hover and acts on a click; true while the pointer is on it.
 bool RunButton(int32_t i) {
   tmenuitem& m = menuItems[i];
@@ -137,7 +141,7 @@ bool RunButton(int32_t i) {
   if (hovered) {
     if (ringRadius > -10) ringRadius -= 20 * FrameTime;
     if (m.glow < 230) m.glow += 20 * FrameTime;
-    if (mouseClicked) PerformAction(i);
+    if (mouseClicked) PerformMenuAction(i);
   } else if (m.glow - 20 * FrameTime > 0) {
     // A glow below one frame's step stays where it is.
     m.glow -= 20 * FrameTime;

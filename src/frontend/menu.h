@@ -58,5 +58,8 @@ void RunMenu();
 // One ring of count arrows spinning around the pointer.
 void DrawArrowRing(int32_t count, double scale);
 
+// What a click on menu item i does (menuitem::*); the pad's shortcuts take the same way.
+void PerformMenuAction(int32_t i);
+
 // Hides the player setup's widgets: the two "Wechseln" buttons and every slider.
 void HideSetupWidgets();

@@ -43,7 +43,7 @@ struct Control {
 
 Held held[4];
 bool keyWasDown[3] = {};
-std::vector<bool> padButtonWasDown;
+std::vector<bool> padButtonWasDown, padBackWasDown, padStartWasDown;
 bool owned = false;
 int32_t cursorX = 0, cursorY = 0;
 int32_t lastPointerX = 0, lastPointerY = 0;
@@ -154,8 +154,11 @@ void Step(int32_t d, int32_t x, int32_t y) {
 
 bool DirectionDown(int32_t d) {
   if (InputDown(0, kDirectionKey[d])) return true;
-  for (int32_t dev = 1; dev < static_cast<int32_t>(inputDevices.size()); ++dev)
-    if (InputDown(dev, kDirectionAxis[d]) || PadHatDown(dev, kDirectionHat[d])) return true;
+  for (int32_t dev = 1; dev < static_cast<int32_t>(inputDevices.size()); ++dev) {
+    if (IsMappedPad(dev) ? PadPointsTo(dev, kDirectionHat[d])
+                         : InputDown(dev, kDirectionAxis[d]) || PadHatDown(dev, kDirectionHat[d]))
+      return true;
+  }
   return false;
 }
 
@@ -217,19 +220,37 @@ void RunMenuNavigation() {
     keyWasDown[k] = down;
   }
   padButtonWasDown.resize(inputDevices.size(), false);
+  padBackWasDown.resize(inputDevices.size(), false);
+  padStartWasDown.resize(inputDevices.size(), false);
   bool padAnyKey = false;
+  int32_t padAction = -1;
   for (size_t dev = 1; dev < inputDevices.size(); ++dev) {
-    const bool down = InputDown(static_cast<int32_t>(dev), 0);
+    const int32_t d = static_cast<int32_t>(dev);
+    const bool down = PadClickDown(d);
+    // A mapped pad's east button goes back one screen, its Start starts a game, as a player of
+    // today expects; Start also passes the screens that wait for any key.
+    const bool back = PadButtonDown(d, plat::kPadB);
+    const bool start = PadButtonDown(d, plat::kPadStart);
     if (down && !padButtonWasDown[dev]) {
       if (navigating && !clicked) {
         clicked = true;
-        clickDevice = static_cast<int32_t>(dev);
-        clickCode = 0;
+        clickDevice = d;
+        clickCode = IsMappedPad(d) ? kPadButtonCode + plat::kPadA : 0;
       } else if (!inMenu && WaitsForAnyKey()) {
         padAnyKey = true;
       }
     }
+    if (start && !padStartWasDown[dev]) {
+      if (navigating && padAction < 0)
+        padAction = menuitem::newGame;
+      else if (!inMenu && WaitsForAnyKey())
+        padAnyKey = true;
+    }
+    if (back && !padBackWasDown[dev] && navigating && padAction < 0 && AnyScreenOpen())
+      padAction = menuitem::back;
     padButtonWasDown[dev] = down;
+    padBackWasDown[dev] = back;
+    padStartWasDown[dev] = start;
   }
 
   if (owned) {
@@ -238,6 +259,7 @@ void RunMenuNavigation() {
   }
   if (clicked) mouseClicked = true;
   if (padAnyKey) FormKeyPress(kEnterChar);
+  if (padAction >= 0 && !clicked) PerformMenuAction(padAction);
 }
 
 bool MenuNavigationSwallowsChar(uint8_t ch) {
@@ -254,6 +276,8 @@ void ResetMenuNavigation() {
   for (Held& h : held) h = Held{};
   for (bool& k : keyWasDown) k = false;
   padButtonWasDown.clear();
+  padBackWasDown.clear();
+  padStartWasDown.clear();
   owned = false;
   cursorX = cursorY = lastPointerX = lastPointerY = 0;
   clickDevice = clickCode = -1;

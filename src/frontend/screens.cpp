@@ -18,6 +18,7 @@
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "input/input.h"
+#include "input/padnames.h"
 #include "platform/clock.h"
 #include "world/frontend.h"
 #include "world/scores.h"
@@ -174,7 +175,8 @@ void RunControlsScreen() {
     const int32_t devices = static_cast<int32_t>(inputDevices.size());
     bool found = false;
     for (int32_t d = 0; d < devices && !found; ++d) {
-      for (int32_t c = 0; c < 256; ++c) {
+      const bool mapped = IsMappedPad(d);
+      for (int32_t c = FirstCaptureCode(mapped); c < CaptureCodeEnd(mapped); ++c) {
         // The Enter or pad button that clicked the row is not its new binding.
         if (!InputDown(d, c) || MenuNavigationClickHeld(d, c)) continue;
         if (!(d == 0 && c == kEscapeCode)) {
@@ -192,13 +194,18 @@ void RunControlsScreen() {
   for (int32_t j = 0; j < 14; ++j) {
     const tkeyrow& row = keyRows[j];
     DrawSprite(FixedTexture(fixedtex::buttons), 180, 0, 800, row.y, 156, 30, 0, kWhite, 1, 0, 255, 0, 0);
-    const std::string s = std::to_string(*row.code) + "-" + std::to_string(*row.device);
+    const std::string s = BindingText(*row.code, *row.device);
     // The waiting row flickers; at intensity 0 the glyphs come out colour-keyed.
     const bool waiting = j == captureRow;
     const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : menuBlue;
     const int32_t intensity = waiting ? static_cast<int32_t>(t % 255) : 255;
-    DrawFontText(s, 888 - 10 * Length(s), row.y + 7, colour, intensity, 180, FixedTexture(fixedtex::font),
-                 15);
+    // A pad's label ("Pad 1: Dreieck") is longer than a code: centred on the box, it may reach
+    // from the action's name to the screen's edge, and shrinks rather than run into either.
+    const int32_t n = Length(s);
+    const int32_t size = n <= 10 ? 15 : std::min(15, 226 / n);
+    const int32_t x = n <= 10 ? 888 - 10 * n : 878 - size * n / 2;
+    DrawFontText(s, x, row.y + 7 + (15 - size) / 2, colour, intensity, 180, FixedTexture(fixedtex::font),
+                 size);
     // The scan starts next frame, so a key held at the click is taken then.
     if (mouseClicked && mouseX > 800 && mouseX < 956 && mouseY > row.y && mouseY < row.y + 30) captureRow = j;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "audio/audio.h"
 #include "base/numeric.h"
@@ -19,6 +20,54 @@
 #include "world/level.h"
 
 tinputquery playerInput = InputDown;
+
+namespace {
+// The binding of action a of player k, as {code, device}.
+std::pair<int32_t, int32_t> BindingOf(int32_t k, int32_t a) {
+  const tplayer& p = playerStates[k];
+  switch (a) {
+    case kActUp:
+      return {p.upK, p.upD};
+    case kActDown:
+      return {p.downK, p.downD};
+    case kActLeft:
+      return {p.leftK, p.leftD};
+    case kActRight:
+      return {p.rightK, p.rightD};
+    case kActFire:
+      return {p.shoot1K, p.shoot1D};
+    case kActRocket:
+      return {p.shoot2K, p.shoot2D};
+    case kActChange:
+      return {p.changeK, p.changeD};
+    default:
+      return {-1, -1};
+  }
+}
+
+// An input a playing ship is bound to does what it was bound to, and nothing of the standard layout.
+bool TakenByBinding(int32_t device, int32_t code) {
+  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k)
+    for (int32_t a = 0; a < kActCount; ++a)
+      if (BindingOf(k, a) == std::pair<int32_t, int32_t>{code, device}) return true;
+  return false;
+}
+
+bool LivePadLayout(int32_t k, int32_t a) {
+  const int32_t pad = PadOfPlayer(k + 1);
+  return pad > 0 && PadLayoutDown(pad, a, TakenByBinding);
+}
+}  // namespace
+
+tpadlayoutquery padLayoutInput = LivePadLayout;
+
+bool ActionDown(int32_t k, int32_t a) {
+  const auto [code, device] = BindingOf(k, a);
+  if (playerInput(device, code)) return true;
+  // Bound to a key, an action also takes the standard layout of the player's pad; bound to a pad,
+  // it takes exactly that binding.
+  return device == 0 && padLayoutInput && padLayoutInput(k, a);
+}
 
 void InitPlayers() {
   for (tplayer& p : playerStates) {
@@ -128,10 +177,6 @@ constexpr uint32_t white = 0xFFFFFFFFu;
 
 int32_t PanOf(double x) {
   return RoundHalfEven((x - 512) / 5.12);
-}
-
-bool Pressed(int32_t key, int32_t device) {
-  return playerInput(device, key);
 }
 
 // A weapon shot of player k: level-relative y 26 below the ship's top edge.
@@ -299,34 +344,34 @@ bool UpdatePlayers() {
     const double bankStep = FrameTime * ShipSpeed * s.speedFactor / 2;
     bool upOrDown = false;
     if (p.health > 0) {
-      if (Pressed(p.shoot2K, p.shoot2D) && p.rocketCooldown <= 0 && p.rockets > 0) {
+      if (ActionDown(k, kActRocket) && p.rocketCooldown <= 0 && p.rockets > 0) {
         p.rockets -= 1;
         p.rocketCooldown = 20;
         const double x = p.rocketSide == 0 ? cx - 9 : cx + 9;
         p.rocketSide = p.rocketSide == 0 ? 1 : 0;
         AddShot(20, 0, k, x, p.posY - level.levelPos + 26, 0, 140, 10);
       }
-      if (Pressed(p.changeK, p.changeD) && p.changeCooldown <= 0) {
+      if (ActionDown(k, kActChange) && p.changeCooldown <= 0) {
         p.changeCooldown = 5;
         p.weapon += 1;
         if (p.weapon > p.maxWeapon) p.weapon = 0;
       }
-      if (Pressed(p.shoot1K, p.shoot1D) && p.fireCooldown <= 0 && p.weapon <= 5) FireWeapon(k, cx);
-      if (Pressed(p.leftK, p.leftD)) {
+      if (ActionDown(k, kActFire) && p.fireCooldown <= 0 && p.weapon <= 5) FireWeapon(k, cx);
+      if (ActionDown(k, kActLeft)) {
         if (p.posX > 0) p.posX -= step;
         if (p.bank > 0) p.bank -= bankStep;
       }
-      if (Pressed(p.rightK, p.rightD)) {
+      if (ActionDown(k, kActRight)) {
         if (p.posX < 973) p.posX += step;
         if (p.bank < 20) p.bank += bankStep;
       }
       if (p.bank < 0) p.bank = 0;
       if (p.bank > 20) p.bank = 20;
-      if (Pressed(p.upK, p.upD)) {
+      if (ActionDown(k, kActUp)) {
         upOrDown = true;
         if (tickFlag) SpawnExhaust(k, 0.1);
         if (p.posY > 0) p.posY -= step;
-      } else if (Pressed(p.downK, p.downD)) {
+      } else if (ActionDown(k, kActDown)) {
         upOrDown = true;
         if (p.posY < 707) p.posY += step;
       }

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/codepage.h"
+#include "platform/input.h"
 #include "platform/window_system.h"
 
 namespace plat {
@@ -151,6 +152,7 @@ bool AppInit(std::string& error) {
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  InitPadLayer();
   sdlStarted = true;
   return true;
 }

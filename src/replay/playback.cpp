@@ -25,6 +25,7 @@ struct tplayback {
   bool endSeen = false;
   uint64_t endDigest = 0;
   tinputquery savedInput = nullptr;
+  tpadlayoutquery savedPadLayout = nullptr;
   std::vector<int32_t> lostPads;  // the pads the frame being played lost
 };
 tplayback play;
@@ -149,7 +150,10 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
   SetRandomState(p.startedRandom);
 
   play.savedInput = playerInput;
+  play.savedPadLayout = padLayoutInput;
   playerInput = RecordedInput;
+  // The recorded input already holds what the pads' standard layout pressed.
+  padLayoutInput = nullptr;
   padLossWatch.replayed = &play.lostPads;
   play.active = true;
   return ReplayProblem::None;
@@ -177,6 +181,7 @@ int64_t PlaybackMismatchFrame() {
 void EndPlayback() {
   if (!play.active) return;
   playerInput = play.savedInput;
+  padLayoutInput = play.savedPadLayout;
   padLossWatch.replayed = nullptr;
   play = tplayback{};
 }

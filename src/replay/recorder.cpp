@@ -236,15 +236,10 @@ void RecorderFrameDone() {
   treplay& r = rec.r;
   treplayframe f;
   f.frameTime = rawFrameTime;
-  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k) {
-    const tplayer& p = playerStates[k];
-    const int32_t bindings[kReplayActions][2] = {
-        {p.upD, p.upK},         {p.downD, p.downK},     {p.leftD, p.leftK},    {p.rightD, p.rightK},
-        {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K}, {p.changeD, p.changeK}};
+  // The actions as the ships read them: the bindings and the pads' standard layout together.
+  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k)
     for (int a = 0; a < kReplayActions; ++a)
-      if (playerInput(bindings[a][0], bindings[a][1]))
-        f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
-  }
+      if (ActionDown(k, a)) f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
   f.eventCount = static_cast<uint8_t>(rec.pendingCount);
   std::copy(rec.pending, rec.pending + rec.pendingCount, f.events);
   rec.pendingCount = 0;

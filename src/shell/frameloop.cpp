@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/largepages.h"
 #include "replay/replay.h"
+#include "shell/padkeys.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -60,12 +61,14 @@ bool GameOnIdle() {
     mouseY = fixedMouseY;
   }
   RunMenuNavigation();
+  RunPadKeys(FormKeyUp);
 
   RenderIntroLayer();
   BeginScene();
   ClearScene();
   RunMenu();
   GameTick();
+  RunPadRumble();
 
   if (showFrameRate) {
     uint32_t now = plat::CurrentClock().TickMs();

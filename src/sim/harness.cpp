@@ -202,6 +202,11 @@ int RunHarness(int argc, char** argv) {
   plat::ScriptedInput scripted;
   scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
   for (int n : script.pluggedInLater) scripted.AbsentAtStart(n - 1);
+  for (int n : script.controllers) {
+    scripted.joysticks.resize(std::max(scripted.joysticks.size(), static_cast<size_t>(n)));
+    scripted.pads.resize(scripted.joysticks.size());
+    scripted.pads[static_cast<size_t>(n - 1)].controller = plat::PadType::Generic;
+  }
   if (o.window) scripted.alsoReal = &plat::SdlInput();
   // What the script holds; the pilot's keys go on top of it afresh every frame.
   uint8_t scriptKeys[256] = {};
@@ -331,6 +336,16 @@ int RunHarness(int argc, char** argv) {
           }
           case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
           case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
+          case ScriptEvent::PadButton:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padButtons[e.b] = e.c != 0;
+            break;
+          case ScriptEvent::PadAxis:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padAxes[e.b] = static_cast<int16_t>(e.c);
+            break;
+          case ScriptEvent::PadAttach:
+            scripted.AttachController(e.a - 1, static_cast<plat::PadType>(e.b));
+            break;
+          case ScriptEvent::PadDetach: scripted.Detach(e.a - 1); break;
           case ScriptEvent::Pause: FormKeyUp(19); break;
           case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
           case ScriptEvent::Close: closed = true; break;

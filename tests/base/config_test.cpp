@@ -147,7 +147,8 @@ TEST(Config, ShutdownWritesOptionsAndPlayersInFileOrderAndSpelling) {
       "1R=0\r\n1G=0\r\n1B=255\r\n1Diff=10\r\n1upK=0\r\n1upD=0\r\n1downK=0\r\n1downD=0\r\n1leftK=0\r\n1leftD="
       "0\r\n"
       "1rightK=0\r\n1rightD=0\r\n1shoot1K=0\r\n1shoot1D=0\r\n1shoot2K=131\r\n1shoot2D=2\r\n1changeK=0\r\n"
-      "1changeD=0\r\n1shipindex=1\r\n";
+      "1changeD=0\r\n1shipindex=1\r\n\r\n"
+      "[Comfort]\r\nrumble=100\r\n";
   // Both spellings of the players' section name the same one, so all 32 keys land in it in turn.
   EXPECT_EQ(ReadFile(dir + "config.ini"), expected);
 }
@@ -205,4 +206,55 @@ TEST(Config, ShutdownKeepsTheModeInUse) {
     // Written into the display's own section, never a second one.
     EXPECT_EQ(text.find("[Graphics]"), text.rfind("[Graphics]")) << text;
   }
+}
+
+// The rumble strength lives in our own section: a file without it rumbles at full strength, a
+// value outside 0..100 is the default with a log line, and the shutdown writes it back.
+TEST(Config, RumbleStrengthInTheComfortSection) {
+  const struct {
+    const char* section;
+    int32_t read;
+  } cases[] = {{"", 100},
+               {"[Comfort]\r\nrumble=0\r\n", 0},
+               {"[Comfort]\r\nrumble=35\r\n", 35},
+               {"[Comfort]\r\nrumble=101\r\n", 100},
+               {"[Comfort]\r\nrumble=-1\r\n", 100}};
+  for (const auto& c : cases) {
+    Reset();
+    std::string dir = MakeTempFolder("cfg");
+    WriteFile(dir + "config.ini", std::string("[Gen]\r\nConfig=1\r\n") + c.section);
+    ASSERT_TRUE(ReadConfig(dir, playerSettings));
+    EXPECT_EQ(gameConfig.rumble, c.read) << c.section;
+    gameConfig.rumble = 60;
+    WriteConfig(dir, false, playerSettings);
+    IniFile ini;
+    ini.Load(dir + "config.ini");
+    EXPECT_EQ(ini.ReadInteger("Comfort", "rumble", -1), 60);
+  }
+}
+
+// A binding to a mapped pad's standard input is a code past the keyboard's and the raw joystick's
+// (256 + button, 288 + axis side): written and read back as it stands, and an old file's raw
+// codes read as they did.
+TEST(Config, PadBindingsRoundTripBesideRawCodes) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini",
+            "[Gen]\r\nConfig=1\r\n[players]\r\n0upK=3\r\n0upD=1\r\n0shoot1K=131\r\n0shoot1D=2\r\n");
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
+  EXPECT_EQ(playerStates[0].upK, 3);
+  EXPECT_EQ(playerStates[0].upD, 1);
+  EXPECT_EQ(playerStates[0].shoot1K, 131);
+  playerStates[0].shoot2K = 257;
+  playerStates[0].shoot2D = 1;
+  playerStates[1].downK = 291;
+  playerStates[1].downD = 2;
+  WriteConfig(dir, false, playerSettings);
+  Reset();
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
+  EXPECT_EQ(playerStates[0].upK, 3);
+  EXPECT_EQ(playerStates[0].shoot2K, 257);
+  EXPECT_EQ(playerStates[0].shoot2D, 1);
+  EXPECT_EQ(playerStates[1].downK, 291);
+  EXPECT_EQ(playerStates[1].downD, 2);
 }
