@@ -12,6 +12,7 @@
 #include "effects/geometry.h"
 #include "effects/stars.h"
 #include "frontend/briefing.h"
+#include "frontend/comfort.h"
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/nameentry.h"
@@ -61,7 +62,8 @@ void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visi
   if (!text.empty()) m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(text.size()));
 }
 
-bool* const screenFlags[] = {&setupScreen, &levelScreen, &controlsScreen, &scoresScreen, &optionsScreen};
+bool* const screenFlags[] = {&setupScreen,  &levelScreen,   &controlsScreen,
+                             &scoresScreen, &optionsScreen, &comfortScreen};
 
 bool AnyScreenOpen() {
   for (bool* f : screenFlags) {
@@ -71,9 +73,7 @@ bool AnyScreenOpen() {
 }
 
 void OpenScreen(bool& flag) {
-  for (bool* f : screenFlags) *f = false;
-  flag = true;
-  HideSetupWidgets();
+  OpenMenuScreen(flag);
 }
 
 void PerformAction(int32_t i) {
@@ -126,39 +126,36 @@ void PerformAction(int32_t i) {
   }
 }
 
+// Draws a button, tracks its hover glow; hovered and clicked say what the pointer did.
+void DrawButton(const std::string& text, int32_t x, int32_t y, int32_t glyphSize, double& glow, bool& hovered,
+                bool& clicked) {
+  // A glowing button sinks onto its shadow.
+  double d = (255 - glow) / 50;
+  Add(fixedtex::buttons, 180, 1, x + d, y + d, kButtonWidth, kButtonHeight, 255);
+  Add(fixedtex::buttons, 180, 0, x, y, kButtonWidth, kButtonHeight, 255);
+  hovered = x < mouseX && mouseX < x + kButtonWidth && y < mouseY && mouseY < y + kButtonHeight;
+  clicked = false;
+  if (hovered) {
+    if (ringRadius > -10) ringRadius -= 20 * FrameTime;
+    if (glow < 230) glow += 20 * FrameTime;
+    clicked = mouseClicked;
+  } else if (glow - 20 * FrameTime > 0) {
+    // A glow below one frame's step stays where it is.
+    glow -= 20 * FrameTime;
+  }
+  const int32_t length = static_cast<int32_t>(text.size());
+  DrawFontText(text, RoundHalfEven(x + 109 - glyphSize * length / 2.0),
+               y - RoundHalfEven(glyphSize / 2.0) + 21, menuBlue, RoundHalfEven(glow / 3 * 2) + 85, 10,
+               FixedTexture(fixedtex::font), glyphSize);
+}
+
 // Draws the button, tracks the hover and acts on a click; true while the pointer is on it.
 bool RunButton(int32_t i) {
   tmenuitem& m = menuItems[i];
-  // A glowing button sinks onto its shadow.
-  double d = (255 - m.glow) / 50;
-  Add(fixedtex::buttons, 180, 1, m.x + d, m.y + d, kButtonWidth, kButtonHeight, 255);
-  Add(fixedtex::buttons, 180, 0, m.x, m.y, kButtonWidth, kButtonHeight, 255);
-  bool hovered = m.x < mouseX && mouseX < m.x + kButtonWidth && m.y < mouseY && mouseY < m.y + kButtonHeight;
-  if (hovered) {
-    if (ringRadius > -10) ringRadius -= 20 * FrameTime;
-    if (m.glow < 230) m.glow += 20 * FrameTime;
-    if (mouseClicked) PerformAction(i);
-  } else if (m.glow - 20 * FrameTime > 0) {
-    // A glow below one frame's step stays where it is.
-    m.glow -= 20 * FrameTime;
-  }
-  const int32_t length = static_cast<int32_t>(m.text.size());
-  DrawFontText(m.text, RoundHalfEven(m.x + 109 - m.glyphSize * length / 2.0),
-               m.y - RoundHalfEven(m.glyphSize / 2.0) + 21, menuBlue, RoundHalfEven(m.glow / 3 * 2) + 85, 10,
-               FixedTexture(fixedtex::font), m.glyphSize);
+  bool hovered = false, clicked = false;
+  DrawButton(m.text, m.x, m.y, m.glyphSize, m.glow, hovered, clicked);
+  if (clicked) PerformAction(i);
   return hovered;
-}
-
-void RunSlider(tslider& s) {
-  const double k = s.x + s.value / s.maxValue * kKnobTravel;  // the knob's left edge
-  Add(fixedtex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
-  Add(fixedtex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
-  Add(fixedtex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
-  Add(fixedtex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
-  // The drag box moves with the knob: a pointer that outruns it drops the knob.
-  if (k - 10 < mouseX && mouseX < k + 37 && s.y - 14 < mouseY && mouseY < s.y + 23 && mouseDown)
-    s.value = s.maxValue * static_cast<double>(mouseX - 13 - s.x) / kKnobTravel;
-  s.value = std::clamp(s.value, 0.0, static_cast<double>(s.maxValue));
 }
 
 void RunMenuProper() {
@@ -190,11 +187,9 @@ void RunMenuProper() {
   const struct {
     bool* flag;
     void (*run)();
-  } screens[] = {{&scoresScreen, RunScoresScreen},
-                 {&optionsScreen, RunOptionsScreen},
-                 {&controlsScreen, RunControlsScreen},
-                 {&setupScreen, RunSetupScreen},
-                 {&levelScreen, RunLevelScreen}};
+  } screens[] = {{&scoresScreen, RunScoresScreen},     {&optionsScreen, RunOptionsScreen},
+                 {&controlsScreen, RunControlsScreen}, {&setupScreen, RunSetupScreen},
+                 {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfortScreen}};
   for (const auto& screen : screens) {
     if (!*screen.flag) continue;
     menuItems[menuitem::back].visible = true;
@@ -228,6 +223,53 @@ void RunMenuProper() {
 
 }  // namespace
 
+void RunSlider(tslider& s) {
+  const double k = s.x + s.value / s.maxValue * kKnobTravel;  // the knob's left edge
+  Add(fixedtex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
+  Add(fixedtex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
+  Add(fixedtex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
+  Add(fixedtex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
+  // The drag box moves with the knob: a pointer that outruns it drops the knob.
+  if (k - 10 < mouseX && mouseX < k + 37 && s.y - 14 < mouseY && mouseY < s.y + 23 && mouseDown)
+    s.value = s.maxValue * static_cast<double>(mouseX - 13 - s.x) / kKnobTravel;
+  s.value = std::clamp(s.value, 0.0, static_cast<double>(s.maxValue));
+}
+
+bool RunScreenButton(const std::string& text, int32_t x, int32_t y, double& glow) {
+  bool hovered = false, clicked = false;
+  const int32_t glyphSize = text.empty() ? 0 : RoundHalfEven(150.0 / static_cast<double>(text.size()));
+  DrawButton(text, x, y, glyphSize, glow, hovered, clicked);
+  return clicked;
+}
+
+void OpenMenuScreen(bool& flag) {
+  for (bool* f : screenFlags) *f = false;
+  flag = true;
+  HideSetupWidgets();
+}
+
+void RefreshMenuTexts() {
+  const char* const labels[] = {TrMark("Neues Spiel"),  TrMark("Levelwahl"), TrMark("Credits"),
+                                TrMark("Spielersetup"), TrMark("Zurueck"),   TrMark("Steuerung"),
+                                TrMark("Scores")};
+  for (int32_t i = 0; i <= menuitem::scores; ++i) {
+    tmenuitem& m = menuItems[i];
+    m.text = Tr(labels[i]);
+    m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(m.text.size()));
+  }
+  menuItems[menuitem::players].text = PlayersText();
+  menuItems[menuitem::players].glyphSize =
+      RoundHalfEven(150.0 / static_cast<double>(menuItems[menuitem::players].text.size()));
+  for (int32_t i : {menuitem::ship1, menuitem::ship2}) {
+    menuItems[i].text = Tr("Wechseln");
+    menuItems[i].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[i].text.size()));
+  }
+  menuItems[menuitem::options].text = Tr("Optionen");
+  menuItems[menuitem::options].glyphSize =
+      RoundHalfEven(150.0 / static_cast<double>(menuItems[menuitem::options].text.size()));
+  RefreshScreenTexts();
+}
+
 void HideSetupWidgets() {
   menuItems[menuitem::ship1].visible = false;
   menuItems[menuitem::ship2].visible = false;
@@ -260,6 +302,7 @@ void BuildMenu() {
   }
   // Key rows, option boxes and the sliders' values from the players.
   BuildScreens();
+  BuildComfortScreen();
 }
 
 void RunMenu() {

@@ -58,5 +58,14 @@ void RunMenu();
 // One ring of count arrows spinning around the pointer.
 void DrawArrowRing(int32_t count, double scale);
 
+// A slider of the menu's look: the track, the knob and its drag; value stays in 0..maxValue.
+void RunSlider(tslider& s);
+// A button of the menu's look at x, y (glow kept by the caller, as a menu item's); true when clicked.
+bool RunScreenButton(const std::string& text, int32_t x, int32_t y, double& glow);
+// Closes every menu screen and opens the one flag names.
+void OpenMenuScreen(bool& flag);
+// The buttons' labels in the language now shown (positions, glows and visibility stay).
+void RefreshMenuTexts();
+
 // Hides the player setup's widgets: the two "Wechseln" buttons and every slider.
 void HideSetupWidgets();

@@ -11,7 +11,8 @@
 #include "world/players.h"
 
 inline constexpr char kReplayMagic[8] = {'S', 'K', 'V', 'R', 'E', 'P', 'L', 'Y'};
-inline constexpr uint16_t kReplayFormatVersion = 1;
+// 2: the comfort settings that change play (game speed, auto-fire).
+inline constexpr uint16_t kReplayFormatVersion = 2;
 inline constexpr const char* kReplayExtension = ".skvreplay";
 
 // Caps. 8 Mi frames is over two hours at a thousand frames a second.
@@ -47,6 +48,9 @@ struct treplayframe {
 struct treplayoptions {
   uint8_t noanim = 0, alphastars = 0, lflares = 0, sflares = 0, sparks = 0, swaves = 0, glows = 0;
   int32_t PartDens = 2;
+  // The frame times carry the speed already; it is kept for the viewer's pace and the score's mark.
+  int32_t gameSpeed = 100;
+  uint8_t autoFire[2] = {0, 0};
 };
 
 struct treplay {
