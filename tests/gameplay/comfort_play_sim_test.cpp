@@ -21,7 +21,7 @@ void Arena(LevelFixture& fx, const std::string& comfort, int speed = 0) {
   fx.EnemyFile("target.enm", Ini({"[Gen]", "Str=100000", "Width=80", "Height=80", "Points=1", "[Col]",
                                   "0X1=0", "0X2=80", "0Y1=0", "0Y2=80", "[Move]", "Patt=9"}));
   fx.LevelFile("arena.lvl", Ini({"[General]", "Speed=" + std::to_string(speed), "Length=100000", "[EnemyCFG]",
-                                 "0=target.enm", "[Enemies]", "0t=0", "0x=255", "0y=-700"}));
+                                 "0=target.enm", "[Enemies]", "0t=0", "0x=800", "0y=-100"}));
 }
 
 int PlayerShots(const Json& state) {
