@@ -2,6 +2,7 @@
 // and its replay, auto-fire, and the hitbox drawn over the ship.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "replay/replay_file.h"
