@@ -43,8 +43,8 @@ TEST_F(Calm, LargeEffectsRiseByTheAllowanceToAShare) {
 
   double shown = 0;
   const double perFrame = calmRisePerTimeUnit * 0.5 * 255;  // full cover, white
-  EXPECT_EQ(CalmIntensity(shown, 200, 512, 384, 3500, 3500, 0xFFFFFFFFu), static_cast<int>(perFrame + 0.5));
-  int last = 0;
+  int last = CalmIntensity(shown, 200, 512, 384, 3500, 3500, 0xFFFFFFFFu);
+  EXPECT_EQ(last, static_cast<int>(perFrame + 0.5));
   for (int f = 0; f < 20; ++f) {
     CalmFrameBegins();
     const int now = CalmIntensity(shown, 200, 512, 384, 3500, 3500, 0xFFFFFFFFu);
