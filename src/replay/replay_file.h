@@ -11,8 +11,13 @@
 #include "world/players.h"
 
 inline constexpr char kReplayMagic[8] = {'S', 'K', 'V', 'R', 'E', 'P', 'L', 'Y'};
-// 2: the comfort settings that change play (game speed, auto-fire).
-inline constexpr uint16_t kReplayFormatVersion = 2;
+// 2: the simulation's sines and arc sines became our own routines (the same bits on every machine);
+// a version-1 replay would drift on this build, so it is refused.
+// 3: the comfort settings that change play (game speed, auto-fire); a version-2 file reads
+// with today's defaults for them, as it was played.
+inline constexpr uint16_t kReplayFormatVersion = 3;
+// The oldest version this build plays as it was recorded.
+inline constexpr uint16_t kReplayOldestPlayableVersion = 2;
 inline constexpr const char* kReplayExtension = ".skvreplay";
 
 // Caps. 8 Mi frames is over two hours at a thousand frames a second.
