@@ -10,7 +10,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "frontend/credits.h"
-#include "frontend/menu.h"
+#include "frontend/widgets.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
@@ -82,8 +82,8 @@ tslider MakeSlider(int32_t y, int32_t maxValue, double value) {
 }
 
 void RenewTexts() {
-  RefreshMenuTexts();
-  // The credits and the end text come in the language's own files.
+  // The menu's labels are renewed by the menu when the screen says the language changed; the credits and the
+  // end text come in the language's own files.
   try {
     ReadCreditsAndEndText();
   } catch (const IoError& e) {
@@ -106,8 +106,9 @@ bool ApplyLanguageSetting(const std::string& setting) {
   return ok;
 }
 
-void RunComfortScreen() {
+bool RunComfortScreen() {
   tgameconfig& c = gameConfig;
+  bool languageChanged = false;
   Text(Tr("Komfort:"), 300, 50, 20);
   for (int32_t j = 0; j < 3; ++j) {
     if (!Box(Tr(kLanguageTexts[j]), kLanguageY[j], c.language == kLanguages[j])) continue;
@@ -115,6 +116,7 @@ void RunComfortScreen() {
     if (c.language == kLanguages[j]) continue;
     c.language = kLanguages[j];
     ApplyLanguageSetting(c.language);
+    languageChanged = true;
   }
 
   SliderRow(Tr("Spieltempo"), speedSlider, std::to_string(50 + 10 * RoundHalfEven(speedSlider.value)) + "%");
@@ -125,13 +127,11 @@ void RunComfortScreen() {
   }
   SliderRow(Tr("Vibration"), rumbleSlider, std::to_string(RoundHalfEven(rumbleSlider.value)) + "%");
   c.rumble = RoundHalfEven(rumbleSlider.value);
+  return languageChanged;
 }
 
-void RunComfortButton() {
-  if (RunScreenButton(Tr("Komfort"), comfortButtonX, comfortButtonY, buttonGlow)) {
-    OpenMenuScreen(comfortScreen);
-    BuildComfortScreen();
-  }
+bool RunComfortButton() {
+  return RunScreenButton(Tr("Komfort"), comfortButtonX, comfortButtonY, buttonGlow);
 }
 
 std::vector<tcomfortcontrol> ComfortControls() {

@@ -19,13 +19,14 @@ inline constexpr int32_t comfortButtonX = 700, comfortButtonY = 470;
 
 // Sets the screen's sliders from the configuration (the start-up, and after a replay changed it).
 void BuildComfortScreen();
-// One frame of the screen.
-void RunComfortScreen();
-// The options screen's button: opens the comfort screen when clicked.
-void RunComfortButton();
+// One frame of the screen; true when a click changed the language (the menu renews its labels).
+bool RunComfortScreen();
+// The options screen's button; true when clicked (the caller opens the screen).
+bool RunComfortButton();
 // The controls of the open screen, for the navigation.
 std::vector<tcomfortcontrol> ComfortControls();
 
-// Switches the shown language to the setting ("system", "de", "en") and renews every text on
-// screen. False, with the texts German and the reason logged, when its catalogue is missing.
+// Switches the shown language to the setting ("system", "de", "en") and renews the credits and
+// the screens' own texts (the menu's labels are the menu's to renew). False, with the texts German and the
+// reason logged, when its catalogue is missing.
 bool ApplyLanguageSetting(const std::string& setting);

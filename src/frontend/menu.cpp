@@ -29,7 +29,6 @@
 
 tmenuitem menuItems[menuItemCount];
 tslider menuSliders[menuSliderCount];
-double ringRadius = 128.0;
 double cursorFrame = 0;
 double blackFade = 255.0;
 double logoTimer = 0;
@@ -38,14 +37,6 @@ double backgroundScroll = 0;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr int32_t kButtonWidth = 219, kButtonHeight = 42;
-constexpr int32_t kTrackWidth = 300, kKnobWidth = 27;
-constexpr int32_t kKnobTravel = kTrackWidth - kKnobWidth;
-
-// Additive sprite with its pivot at the top-left corner.
-void Add(int32_t k, int32_t depth, int32_t frame, double x, double y, double w, double h, int32_t intensity) {
-  DrawSprite(FixedTexture(k), depth, frame, x, y, w, h, 0, kWhite, 1, 0, intensity, 0, 0);
-}
 
 std::string PlayersText() {
   return lastPlayer == 0 ? Tr("1 Spieler") : Tr("2 Spieler");
@@ -126,34 +117,16 @@ void PerformAction(int32_t i) {
   }
 }
 
-// Draws a button, tracks its hover glow; hovered and clicked say what the pointer did.
-void DrawButton(const std::string& text, int32_t x, int32_t y, int32_t glyphSize, double& glow, bool& hovered,
-                bool& clicked) {
-  // A glowing button sinks onto its shadow.
-  double d = (255 - glow) / 50;
-  Add(fixedtex::buttons, 180, 1, x + d, y + d, kButtonWidth, kButtonHeight, 255);
-  Add(fixedtex::buttons, 180, 0, x, y, kButtonWidth, kButtonHeight, 255);
-  hovered = x < mouseX && mouseX < x + kButtonWidth && y < mouseY && mouseY < y + kButtonHeight;
-  clicked = false;
-  if (hovered) {
-    if (ringRadius > -10) ringRadius -= 20 * FrameTime;
-    if (glow < 230) glow += 20 * FrameTime;
-    clicked = mouseClicked;
-  } else if (glow - 20 * FrameTime > 0) {
-    // A glow below one frame's step stays where it is.
-    glow -= 20 * FrameTime;
-  }
-  const int32_t length = static_cast<int32_t>(text.size());
-  DrawFontText(text, RoundHalfEven(x + 109 - glyphSize * length / 2.0),
-               y - RoundHalfEven(glyphSize / 2.0) + 21, menuBlue, RoundHalfEven(glow / 3 * 2) + 85, 10,
-               FixedTexture(fixedtex::font), glyphSize);
+// The comfort screen, and the menu's labels in a language it just switched to.
+void RunComfort() {
+  if (RunComfortScreen()) RefreshMenuTexts();
 }
 
 // Draws the button, tracks the hover and acts on a click; true while the pointer is on it.
 bool RunButton(int32_t i) {
   tmenuitem& m = menuItems[i];
   bool hovered = false, clicked = false;
-  DrawButton(m.text, m.x, m.y, m.glyphSize, m.glow, hovered, clicked);
+  DrawMenuButton(m.text, m.x, m.y, m.glyphSize, m.glow, hovered, clicked);
   if (clicked) PerformAction(i);
   return hovered;
 }
@@ -189,7 +162,7 @@ void RunMenuProper() {
     void (*run)();
   } screens[] = {{&scoresScreen, RunScoresScreen},     {&optionsScreen, RunOptionsScreen},
                  {&controlsScreen, RunControlsScreen}, {&setupScreen, RunSetupScreen},
-                 {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfortScreen}};
+                 {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfort}};
   for (const auto& screen : screens) {
     if (!*screen.flag) continue;
     menuItems[menuitem::back].visible = true;
@@ -222,25 +195,6 @@ void RunMenuProper() {
 }
 
 }  // namespace
-
-void RunSlider(tslider& s) {
-  const double k = s.x + s.value / s.maxValue * kKnobTravel;  // the knob's left edge
-  Add(fixedtex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
-  Add(fixedtex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
-  Add(fixedtex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
-  Add(fixedtex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
-  // The drag box moves with the knob: a pointer that outruns it drops the knob.
-  if (k - 10 < mouseX && mouseX < k + 37 && s.y - 14 < mouseY && mouseY < s.y + 23 && mouseDown)
-    s.value = s.maxValue * static_cast<double>(mouseX - 13 - s.x) / kKnobTravel;
-  s.value = std::clamp(s.value, 0.0, static_cast<double>(s.maxValue));
-}
-
-bool RunScreenButton(const std::string& text, int32_t x, int32_t y, double& glow) {
-  bool hovered = false, clicked = false;
-  const int32_t glyphSize = text.empty() ? 0 : RoundHalfEven(150.0 / static_cast<double>(text.size()));
-  DrawButton(text, x, y, glyphSize, glow, hovered, clicked);
-  return clicked;
-}
 
 void OpenMenuScreen(bool& flag) {
   for (bool* f : screenFlags) *f = false;

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// The colour of every menu text: ColorRGB(102, 204, 255).
-constexpr uint32_t menuBlue = 0xFF66CCFFu;
+#include "frontend/widgets.h"
 
 struct tmenuitem {
   double glow = 0;  // hover glow, 0 to about 230
@@ -13,13 +12,6 @@ struct tmenuitem {
   int32_t style = 0;  // only style 0 is shown
   std::string text;
   int32_t glyphSize = 0;  // about 150 units of label, fixed at build time
-  bool visible = false;
-};
-
-struct tslider {
-  int32_t x = 0, y = 0;
-  int32_t maxValue = 0;
-  double value = 0;  // 0 .. maxValue
   bool visible = false;
 };
 
@@ -45,7 +37,6 @@ extern tmenuitem menuItems[menuItemCount];
 extern tslider menuSliders[menuSliderCount];
 
 // Never reset: the fade-in and the logo play once per run, the first time the menu shows.
-extern double ringRadius;
 extern double cursorFrame;
 extern double blackFade;
 extern double logoTimer;
@@ -58,10 +49,6 @@ void RunMenu();
 // One ring of count arrows spinning around the pointer.
 void DrawArrowRing(int32_t count, double scale);
 
-// A slider of the menu's look: the track, the knob and its drag; value stays in 0..maxValue.
-void RunSlider(tslider& s);
-// A button of the menu's look at x, y (glow kept by the caller, as a menu item's); true when clicked.
-bool RunScreenButton(const std::string& text, int32_t x, int32_t y, double& glow);
 // Closes every menu screen and opens the one flag names.
 void OpenMenuScreen(bool& flag);
 // The buttons' labels in the language now shown (positions, glows and visibility stay).

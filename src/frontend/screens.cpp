@@ -171,7 +171,10 @@ void RunOptionsScreen() {
     if (j >= kDensityBox && j < kDensityBox + 3)
       for (int32_t k = kDensityBox; k < kDensityBox + 3; ++k) optionBoxes[k].ticked = k == j;
   }
-  RunComfortButton();
+  if (RunComfortButton()) {
+    OpenMenuScreen(comfortScreen);
+    BuildComfortScreen();
+  }
 }
 
 void RunControlsScreen() {
