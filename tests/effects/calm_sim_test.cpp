@@ -11,10 +11,10 @@
 
 namespace {
 
-// The rocket leaves in frame 2 and meets the invulnerable block in the window's first third.
-constexpr int kFirst = 40, kLast = 160;
-
-tflashreport MeasureBlast(bool calm) {
+// The rocket leaves in frame 2 and meets the invulnerable block in frame 60: with the setting
+// off the picture jumps right there; on, the rise is spread over the frames that follow, and
+// the window holds it and its fall. Every screenshot costs, so each run takes what it needs.
+tflashreport MeasureBlast(bool calm, int first, int last) {
   LevelFixture fx("calm_blast");
   WriteFile(
       fx.dir() + "config.ini",
@@ -33,22 +33,22 @@ tflashreport MeasureBlast(bool calm) {
                                    "--level",
                                    "0",
                                    "--frames",
-                                   std::to_string(kLast),
+                                   std::to_string(last),
                                    "--frame-time",
                                    "0.5",
                                    "--script",
                                    fx.dir() + "rocket.script",
                                    "--no-shutdown",
                                    "--state",
-                                   std::to_string(kLast) + ":" + fx.dir() + "s.json"};
-  for (int f = kFirst; f <= kLast; ++f) {
+                                   std::to_string(last) + ":" + fx.dir() + "s.json"};
+  for (int f = first; f <= last; ++f) {
     args.push_back("--screenshot");
     args.push_back(std::to_string(f) + ":" + fx.dir() + "f" + std::to_string(f) + ".png");
   }
   SimResult r = RunSim(args);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   FlashMeter meter(148, 74, 60);
-  for (int f = kFirst; f <= kLast; ++f) {
+  for (int f = first; f <= last; ++f) {
     Picture p;
     if (!LoadPng(fx.dir() + "f" + std::to_string(f) + ".png", p)) {
       ADD_FAILURE() << "no screenshot of frame " << f;
@@ -64,8 +64,8 @@ tflashreport MeasureBlast(bool calm) {
 }  // namespace
 
 TEST(CalmSim, RocketBlastStaysWithinTheFlashLimits) {
-  const tflashreport off = MeasureBlast(false);
-  const tflashreport on = MeasureBlast(true);
+  const tflashreport off = MeasureBlast(false, 55, 70);
+  const tflashreport on = MeasureBlast(true, 45, 125);
   std::printf("off:\n%son:\n%s", FormatFlashReport(off, 60).c_str(), FormatFlashReport(on, 60).c_str());
   // The window holds the blast: without the setting it is the flash it always was.
   EXPECT_GT(off.maxBlockChange, 0.2);
