@@ -48,13 +48,7 @@ bool ReadConfig(const std::string& folder, const tconfigpart& players) {
     default: c.displayFormat = 23; c.textureFormat = 25; break;
   }
   c.textureScale = 1.0 / static_cast<double>(texRes);
-  // Our own section: a file without it plays as it did, with rumble at full strength.
-  c.rumble = ini.ReadInteger("Comfort", "rumble", 100);
-  if (c.rumble < 0 || c.rumble > 100) {
-    LogWrite("config.ini: [Comfort] rumble=" + std::to_string(c.rumble) +
-             " liegt nicht in 0..100, es gilt 100.");
-    c.rumble = 100;
-  }
+  ReadComfort(ini, c);
   gameConfig = c;
   players.read(ini);
   return configMarker != 0;
@@ -84,8 +78,65 @@ void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& pl
     if (stored > 1) stored = 0;
     if (stored != c.windowed) ini.WriteInteger("Graphics", "windowed", c.windowed);
     players.write(ini);
-    // Our own section goes after the players', so the file reads as before up to it.
-    ini.WriteInteger("Comfort", "rumble", c.rumble);
+    // Our own section comes after everything the file always held.
+    WriteComfort(ini, c);
   }
   ini.Save(path);
+}
+
+namespace {
+constexpr const char* kComfort = "Comfort";
+
+void BadValue(const std::string& key, const std::string& value) {
+  LogWrite("Ungueltiger Wert in config.ini [Comfort] " + key + "=" + value + ", Standardwert benutzt");
+}
+
+// A whole number in lo..hi (and on the step from lo), else def with a log line.
+int32_t ReadRange(const IniFile& ini, const char* key, int32_t lo, int32_t hi, int32_t step, int32_t def) {
+  if (!ini.HasKey(kComfort, key)) return def;
+  const std::string text = ini.ReadString(kComfort, key);
+  int32_t v = 0;
+  if (!ParseIniInteger(text, v) || v < lo || v > hi || (v - lo) % step != 0) {
+    BadValue(key, text);
+    return def;
+  }
+  return v;
+}
+}  // namespace
+
+void ReadComfort(const IniFile& ini, tgameconfig& c) {
+  const tgameconfig d;
+  if (ini.HasKey(kComfort, "language")) {
+    const std::string v = ini.ReadString(kComfort, "language");
+    if (v == "system" || v == "de" || v == "en") {
+      c.language = v;
+    } else {
+      BadValue("language", v);
+      c.language = d.language;
+    }
+  } else {
+    c.language = d.language;
+  }
+  c.gameSpeed = ReadRange(ini, "gameSpeed", 50, 100, 10, d.gameSpeed);
+  const char* const autoFireKeys[2] = {"autoFire1", "autoFire2"};
+  const char* const hitboxKeys[2] = {"hitbox1", "hitbox2"};
+  for (int k = 0; k < 2; ++k) {
+    c.autoFire[k] = static_cast<uint8_t>(ReadRange(ini, autoFireKeys[k], 0, 1, 1, d.autoFire[k]));
+    c.hitbox[k] = static_cast<uint8_t>(ReadRange(ini, hitboxKeys[k], 0, 1, 1, d.hitbox[k]));
+  }
+  c.calmFlashes = static_cast<uint8_t>(ReadRange(ini, "calmFlashes", 0, 1, 1, d.calmFlashes));
+  c.shotRims = static_cast<uint8_t>(ReadRange(ini, "shotRims", 0, 1, 1, d.shotRims));
+  c.rumble = ReadRange(ini, "rumble", 0, 100, 1, d.rumble);
+}
+
+void WriteComfort(IniFile& ini, const tgameconfig& c) {
+  ini.WriteString(kComfort, "language", c.language);
+  ini.WriteInteger(kComfort, "gameSpeed", c.gameSpeed);
+  ini.WriteInteger(kComfort, "autoFire1", c.autoFire[0]);
+  ini.WriteInteger(kComfort, "autoFire2", c.autoFire[1]);
+  ini.WriteInteger(kComfort, "hitbox1", c.hitbox[0]);
+  ini.WriteInteger(kComfort, "hitbox2", c.hitbox[1]);
+  ini.WriteInteger(kComfort, "calmFlashes", c.calmFlashes);
+  ini.WriteInteger(kComfort, "shotRims", c.shotRims);
+  ini.WriteInteger(kComfort, "rumble", c.rumble);
 }

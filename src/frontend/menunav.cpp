@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/comfort.h"
 #include "frontend/keys.h"
 #include "frontend/menu.h"
 #include "frontend/screens.h"
@@ -38,7 +39,7 @@ struct Held {
 struct Control {
   int32_t cx = 0, cy = 0;                  // where the cursor lands
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // where the cursor counts as standing on it
-  int32_t slider = -1;
+  tslider* slider = nullptr;
 };
 
 Held held[4];
@@ -50,7 +51,7 @@ int32_t lastPointerX = 0, lastPointerY = 0;
 int32_t clickDevice = -1, clickCode = -1;
 
 bool AnyScreenOpen() {
-  return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen;
+  return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen || comfortScreen;
 }
 
 Control Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy) {
@@ -78,7 +79,12 @@ std::vector<Control> VisibleControls() {
     const tslider& s = menuSliders[i];
     if (!s.visible) continue;
     Control c = Box(s.x - 10, s.y - 14, s.x + 310, s.y + 23, s.x + 150, s.y + 5);
-    c.slider = i;
+    c.slider = &menuSliders[i];
+    out.push_back(c);
+  }
+  for (const tcomfortcontrol& k : ComfortControls()) {
+    Control c = Box(k.x1, k.y1, k.x2, k.y2, (k.x1 + k.x2) / 2, (k.y1 + k.y2) / 2);
+    c.slider = k.slider;
     out.push_back(c);
   }
   if (optionsScreen) {
@@ -112,8 +118,8 @@ void Step(int32_t d, int32_t x, int32_t y) {
   for (const Control& c : controls) {
     if (!Inside(c, x, y)) continue;
     onControl = true;
-    if (c.slider >= 0 && (d == kLeft || d == kRight)) {
-      tslider& s = menuSliders[c.slider];
+    if (c.slider && (d == kLeft || d == kRight)) {
+      tslider& s = *c.slider;
       // About eighteen steps over any range: the difficulty goes one by one, a colour by fifteen.
       const double step = std::max(1, s.maxValue / 17);
       s.value = std::clamp(s.value + (d == kRight ? step : -step), 0.0, static_cast<double>(s.maxValue));

@@ -34,6 +34,7 @@ void InsertHighscore(int32_t p) {
   for (int32_t k = 0; k < i; ++k) highscores[k] = highscores[k + 1];
   highscores[i].score = s;
   highscores[i].name = nameText;
+  highscores[i].speed = scoreSpeed;
 }
 
 void DrawNameEntry() {

@@ -10,6 +10,7 @@
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/particles.h"
+#include "frontend/comfort.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
 #include "gameplay/levelfiles.h"
@@ -106,10 +107,14 @@ double DifficultyFromSlider(double value) {
   return value > 9 ? value - 8 : (value + 1) / 10;
 }
 
-void BuildScreens() {
-  const tgameconfig& c = gameConfig;
+void RefreshScreenTexts() {
   // Right-aligned from the text shown.
   for (int32_t j = 0; j < 11; ++j) optionBoxes[j].text = Tr(kBoxTexts[j]);
+}
+
+void BuildScreens() {
+  const tgameconfig& c = gameConfig;
+  RefreshScreenTexts();
   for (int32_t j = 0; j < 6; ++j) optionBoxes[j].ticked = c.*kBoxOptions[j] != 0;
   // A PartDens other than 1, 2 or 3 ticks no density box.
   for (int32_t j = 0; j < 3; ++j) optionBoxes[kDensityBox + j].ticked = c.PartDens == 3 - j;
@@ -136,6 +141,11 @@ void RunScoresScreen() {
     DrawFontText(std::to_string(10 - j) + ".", 290, y, menuBlue, a, 180, font, 20);
     DrawFontText(highscores[j].name, 350, y, menuBlue, a, 180, font, 20);
     DrawFontText(std::to_string(highscores[j].score), 850, y, menuBlue, a, 180, font, 20);
+    // A score made below full speed shows the speed before its rank.
+    if (highscores[j].speed < 100) {
+      const std::string mark = std::to_string(highscores[j].speed) + "%";
+      DrawFontText(mark, 280 - 16 * Length(mark), y + 2, menuBlue, a, 180, font, 16);
+    }
   }
 }
 
@@ -161,6 +171,10 @@ void RunOptionsScreen() {
     // The densities are radio buttons: a click on the ticked one keeps it.
     if (j >= kDensityBox && j < kDensityBox + 3)
       for (int32_t k = kDensityBox; k < kDensityBox + 3; ++k) optionBoxes[k].ticked = k == j;
+  }
+  if (RunComfortButton()) {
+    OpenMenuScreen(comfortScreen);
+    BuildComfortScreen();
   }
 }
 

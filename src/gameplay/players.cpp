@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "audio/audio.h"
+#include "base/config.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "base/timer.h"
@@ -18,6 +19,7 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "world/level.h"
+#include "world/scores.h"
 
 tinputquery playerInput = InputDown;
 
@@ -165,6 +167,7 @@ void ResetPlayersForLevel() {
 }
 
 void ResetScores() {
+  scoreSpeed = 100;
   for (tplayer& p : playerStates) {
     p.scoreShown = 0;
     p.score = 0;
@@ -177,6 +180,34 @@ constexpr uint32_t white = 0xFFFFFFFFu;
 
 int32_t PanOf(double x) {
   return RoundHalfEven((x - 512) / 5.12);
+}
+
+// Auto-fire turns the fire input round: the ship fires while it is let go, and holding it holds
+// the fire. The rockets and the weapon change stay as they are.
+bool FireWanted(int32_t k) {
+  const bool held = ActionDown(k, kActFire);
+  return gameConfig.autoFire[k] != 0 ? !held : held;
+}
+
+// The ship's collision rectangles as thin frames over the ship, for a player who asked to see
+// what an enemy shot must touch.
+void DrawHitbox(int32_t k) {
+  const tplayer& p = playerStates[k];
+  const double bx = RoundHalfEven(p.posX), by = RoundHalfEven(p.posY);
+  const int32_t dot = FixedTexture(fixedtex::dot);
+  constexpr double kLine = 2;
+  constexpr uint32_t kFrame = 0xFFFFFFFFu, kFill = 0xFF40FF40u;
+  for (const tcolrect& r : ShipOf(k).colRects) {
+    const double x1 = bx + r.X1, x2 = bx + r.X2, y1 = by + r.Y1, y2 = by + r.Y2;
+    const double w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) continue;
+    // A faint fill so the box reads on the ship, then the white frame.
+    DrawSprite(dot, 165, 0, x1, y1, w, h, 0, kFill, 1, 0, 60, 0, 0);
+    DrawSprite(dot, 165, 0, x1, y1, w, kLine, 0, kFrame, 1, 0, 255, 0, 0);
+    DrawSprite(dot, 165, 0, x1, y2 - kLine, w, kLine, 0, kFrame, 1, 0, 255, 0, 0);
+    DrawSprite(dot, 165, 0, x1, y1, kLine, h, 0, kFrame, 1, 0, 255, 0, 0);
+    DrawSprite(dot, 165, 0, x2 - kLine, y1, kLine, h, 0, kFrame, 1, 0, 255, 0, 0);
+  }
 }
 
 // A weapon shot of player k: level-relative y 26 below the ship's top edge.
@@ -305,6 +336,7 @@ void DrawShipAndLights(int32_t k) {
   const tplayership& s = ShipOf(k);
   const int32_t frame = RoundHalfEven(p.bank);
   DrawSprite(s.textureIndex, 170, frame, p.posX, p.posY, s.width, s.height, 0, white, 0, 1, 255, 0, 0);
+  if (gameConfig.hitbox[k] != 0) DrawHitbox(k);
   if (p.lightDelay > 20)
     p.lightPhase += 40 * FrameTime;
   else
@@ -356,7 +388,7 @@ bool UpdatePlayers() {
         p.weapon += 1;
         if (p.weapon > p.maxWeapon) p.weapon = 0;
       }
-      if (ActionDown(k, kActFire) && p.fireCooldown <= 0 && p.weapon <= 5) FireWeapon(k, cx);
+      if (FireWanted(k) && p.fireCooldown <= 0 && p.weapon <= 5) FireWeapon(k, cx);
       if (ActionDown(k, kActLeft)) {
         if (p.posX > 0) p.posX -= step;
         if (p.bank > 0) p.bank -= bankStep;

@@ -1,9 +1,12 @@
 // One idle call = one frame: time step, input snapshot, front end, game tick, present.
 #include "shell/frameloop.h"
 
+#include <algorithm>
 #include <string>
 
+#include "base/config.h"
 #include "base/numeric.h"
+#include "effects/calm.h"
 #include "frontend/intro.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
@@ -19,6 +22,8 @@
 #include "shell/padkeys.h"
 #include "shell/startup.h"
 #include "shell/window.h"
+#include "world/frontend.h"
+#include "world/scores.h"
 
 bool startupPending = true;
 int64_t frameNumber = 0;
@@ -36,6 +41,11 @@ bool GameOnIdle() {
   ++frameNumber;
   HoldLevelWhileAway();
   TimerUpdate();
+  // The comfort speed slows the level alone: the menu keeps its pace. Scaled before the replay
+  // takes the frame, so a recording carries it and a playback replaces it with what was recorded.
+  const double levelSpeed = menuActive ? 1.0 : GameSpeedFactor();
+  FrameTime *= levelSpeed;
+  if (!menuActive) scoreSpeed = std::min(scoreSpeed, gameConfig.gameSpeed);
   ReplayFrameBegins();
   PollInput();
 
@@ -63,6 +73,7 @@ bool GameOnIdle() {
   RunMenuNavigation();
   RunPadKeys(FormKeyUp);
 
+  CalmFrameBegins();
   RenderIntroLayer();
   BeginScene();
   ClearScene();
@@ -81,7 +92,7 @@ bool GameOnIdle() {
     }
     DrawFontText(std::to_string(frameRateValue), 0, 0, 0xFFFF0000u, -1, 10, FixedTexture(fixedtex::font), 20);
     if (FrameTime > 0) {
-      frameRateSum += GameSpeed / FrameTime;
+      frameRateSum += GameSpeed * levelSpeed / FrameTime;
       frameRateCount += 1;
     }
   }

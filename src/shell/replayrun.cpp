@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/config.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "base/timer.h"
@@ -114,7 +115,8 @@ int ShowReplay(const std::string& path) {
       std::this_thread::sleep_until(due);
       DeliverReplayEvents();
       const treplayframe* f = PlaybackNextFrame();
-      const double seconds = f && GameSpeed > 0 ? f->frameTime / GameSpeed : 0;
+      // A level slowed by the comfort speed measured its frames scaled: they took longer than that.
+      const double seconds = f && GameSpeed > 0 ? f->frameTime / (GameSpeed * GameSpeedFactor()) : 0;
       GameOnIdle();
       due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
       if (Clock::now() > due + std::chrono::milliseconds(250)) due = Clock::now();

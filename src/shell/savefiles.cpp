@@ -36,10 +36,37 @@ std::string UnscrambleName(const std::string& text, const std::string& key) {
   return out;
 }
 
+namespace {
+// A score made below full speed keeps its speed in the name field, after a byte no typed name can
+// hold: the file's layout stays as it is, and a table from before reads as made at full speed.
+constexpr char kSpeedMark = '\x1F';
+
+std::string StoredName(const thighscore& entry) {
+  if (entry.speed >= 100 || entry.speed < 1) return entry.name;
+  return entry.name + kSpeedMark + std::to_string(entry.speed);
+}
+
+void SplitStoredName(const std::string& stored, thighscore& entry) {
+  entry.name = stored;
+  entry.speed = 100;
+  const size_t mark = stored.find(kSpeedMark);
+  if (mark == std::string::npos) return;
+  entry.name = stored.substr(0, mark);
+  const std::string digits = stored.substr(mark + 1);
+  int32_t speed = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9' || speed > 100) return;
+    speed = speed * 10 + (c - '0');
+  }
+  if (!digits.empty() && speed >= 1 && speed < 100) entry.speed = speed;
+}
+}  // namespace
+
 void DefaultHighscores() {
   for (int i = 0; i < 10; ++i) {
     highscores[i].score = i;
     highscores[i].name = "Tovarine";
+    highscores[i].speed = 100;
   }
 }
 
@@ -62,7 +89,7 @@ void ReadSaveFiles(const std::string& folder) {
     if (pos + 1 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath));
     size_t len = static_cast<uint8_t>(data[pos++]);
     if (pos + len + 4 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath));
-    entry.name = UnscrambleName(data.substr(pos, len), ScoreKey());
+    SplitStoredName(UnscrambleName(data.substr(pos, len), ScoreKey()), entry);
     pos += len;
     uint32_t v = 0;
     for (int b = 0; b < 4; ++b) v |= static_cast<uint32_t>(static_cast<uint8_t>(data[pos + b])) << (8 * b);
@@ -82,7 +109,8 @@ void WriteSaveFiles(const std::string& folder) {
   std::string out;
   for (const thighscore& entry : highscores) {
     // Names are capped at 255 bytes: the length byte holds no more.
-    std::string name = entry.name.size() > 255 ? entry.name.substr(0, 255) : entry.name;
+    const std::string stored = StoredName(entry);
+    std::string name = stored.size() > 255 ? stored.substr(0, 255) : stored;
     out += static_cast<char>(name.size());
     out += ScrambleName(name, ScoreKey());
     uint32_t v = static_cast<uint32_t>(entry.score);

@@ -149,6 +149,12 @@ void Steps() {
     ShowMessage(kConfigMissingText);
     return;
   }
+  // The player's own choice of language goes over the environment's.
+  if (gameConfig.language != "system") {
+    std::string why;
+    if (!UseLanguage(gameConfig.language == "en" ? "en" : "", &why))
+      LogWrite(W1252("Sprache nicht verfuegbar: " + why));
+  }
   // The pictures decode on the other cores from here on, while the rest of the start-up reads its
   // files and makes the window and the device; the textures load in order after the display.
   BeginTextureDecode();

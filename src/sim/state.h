@@ -22,6 +22,8 @@ void WriteStoryState(json& s);
 void WriteScreensState(json& s);
 // Audio.
 void WriteAudioState(json& s);
+// The comfort settings.
+void WriteComfortState(json& s);
 
 std::string StateJson();
 

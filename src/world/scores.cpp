@@ -3,3 +3,4 @@
 
 thighscore highscores[10];
 int32_t levelReached = 0;
+int32_t scoreSpeed = 100;

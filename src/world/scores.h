@@ -7,8 +7,11 @@
 struct thighscore {
   int32_t score = 0;
   std::string name;
+  int32_t speed = 100;  // the slowest game speed (percent) the score was made at
 };
 
 // Ascending by score: entry 9 is the best.
 extern thighscore highscores[10];
 extern int32_t levelReached;
+// The slowest game speed any level of the running game's scores ran at: ResetScores sets 100.
+extern int32_t scoreSpeed;

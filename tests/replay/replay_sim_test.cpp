@@ -193,6 +193,8 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
   otherVersion[8] = 9;
   std::string olderVersion = bytes;
   olderVersion[8] = 1;
+  const std::string olderSays =
+      "format version 1 (this build reads " + std::to_string(kReplayFormatVersion) + "): recorded by an older";
   struct Case {
     const char* name;
     std::string bytes;
@@ -204,7 +206,7 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
       {"cut file", bytes.substr(0, bytes.size() * 2 / 3), dir, 2, "cut"},
       {"not a replay", ReadFile(dir + "config.ini"), dir, 2, "not a replay"},
       {"another format version", otherVersion, dir, 2, "format version 9"},
-      {"a replay of an older game", olderVersion, dir, 2, "format version 1 (this build reads 2): recorded by an older"},
+      {"a replay of an older game", olderVersion, dir, 2, olderSays.c_str()},
       {"changed level data", bytes, otherData, 2, "other data"},
       {"input that was not pressed", EncodeReplay(changed), dir, 4, "at frame 300"},
   };

@@ -201,3 +201,51 @@ TEST(SaveFiles, AKillAtAnyMomentLeavesTheOldOrTheNewFilesNeverATornOne) {
   for (const char* name : {"Game.sav", "scores.ini", "Config.ini"})
     EXPECT_FALSE(std::filesystem::exists(AtomicTempPath(dir + name))) << name;
 }
+
+// A score made below full speed keeps its speed in the name field behind a byte no name can hold:
+// the table's layout is the same, an old table reads as made at full speed, and a mark that is not
+// one leaves the speed at 100.
+TEST(SaveFiles, SlowScoresKeepTheirSpeedInTheSameLayout) {
+  std::string dir = MakeTempFolder("save_speed");
+  levelReached = 0;
+  ReadSaveFiles(dir);
+  highscores[9] = {5000, "Ines", 70};
+  highscores[8] = {4000, "Bo", 100};
+  highscores[7] = {3000, "", 50};
+  WriteSaveFiles(dir);
+  const std::string bytes = ReadFile(dir + "scores.ini");
+  // Seven names of 8 bytes, "Bo", "Ines" + 3, "" + 3, and four score bytes each.
+  EXPECT_EQ(bytes.size(), 10u * 5 + 7 * 8 + 2 + 7 + 3);
+  for (thighscore& h : highscores) h = thighscore{};
+  ReadSaveFiles(dir);
+  EXPECT_EQ(highscores[9].name, "Ines");
+  EXPECT_EQ(highscores[9].speed, 70);
+  EXPECT_EQ(highscores[9].score, 5000);
+  EXPECT_EQ(highscores[8].speed, 100);
+  EXPECT_EQ(highscores[7].name, "");
+  EXPECT_EQ(highscores[7].speed, 50);
+  EXPECT_EQ(highscores[0].speed, 100);
+
+  // Marks written by hand: digits beyond a percent, or none, are no speed.
+  for (const char* mark : {"\x1F",
+                           "\x1F"
+                           "abc",
+                           "\x1F"
+                           "100",
+                           "\x1F"
+                           "0",
+                           "\x1F"
+                           "123456789012"}) {
+    std::string out;
+    for (int i = 0; i < 10; ++i) {
+      const std::string name = std::string("Al") + mark;
+      out += static_cast<char>(name.size());
+      out += ScrambleName(name, ScoreKey());
+      out += std::string(4, '\0');
+    }
+    WriteFile(dir + "scores.ini", out);
+    ReadSaveFiles(dir);
+    EXPECT_EQ(highscores[3].name, "Al") << mark + 1;
+    EXPECT_EQ(highscores[3].speed, 100) << mark + 1;
+  }
+}
