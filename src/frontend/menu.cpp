@@ -15,6 +15,7 @@
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/nameentry.h"
+#include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
@@ -61,7 +62,8 @@ void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visi
   if (!text.empty()) m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(text.size()));
 }
 
-bool* const screenFlags[] = {&setupScreen, &levelScreen, &controlsScreen, &scoresScreen, &optionsScreen};
+bool* const screenFlags[] = {&setupScreen,  &levelScreen,   &controlsScreen,
+                             &scoresScreen, &optionsScreen, &replaysScreen};
 
 bool AnyScreenOpen() {
   for (bool* f : screenFlags) {
@@ -106,6 +108,7 @@ void PerformAction(int32_t i) {
       break;
     case menuitem::scores:
       OpenScreen(scoresScreen);
+      RefreshScoreReplays();
       break;
     case menuitem::players:
       lastPlayer = lastPlayer == 0 ? 1 : 0;
@@ -120,6 +123,10 @@ void PerformAction(int32_t i) {
     }
     case menuitem::options:
       OpenScreen(optionsScreen);
+      break;
+    case menuitem::replays:
+      OpenScreen(replaysScreen);
+      OpenReplayScreen();
       break;
     default:
       break;
@@ -190,11 +197,9 @@ void RunMenuProper() {
   const struct {
     bool* flag;
     void (*run)();
-  } screens[] = {{&scoresScreen, RunScoresScreen},
-                 {&optionsScreen, RunOptionsScreen},
-                 {&controlsScreen, RunControlsScreen},
-                 {&setupScreen, RunSetupScreen},
-                 {&levelScreen, RunLevelScreen}};
+  } screens[] = {{&scoresScreen, RunScoresScreen},     {&optionsScreen, RunOptionsScreen},
+                 {&controlsScreen, RunControlsScreen}, {&setupScreen, RunSetupScreen},
+                 {&levelScreen, RunLevelScreen},       {&replaysScreen, RunReplayScreen}};
   for (const auto& screen : screens) {
     if (!*screen.flag) continue;
     menuItems[menuitem::back].visible = true;
@@ -247,7 +252,7 @@ void BuildMenu() {
   SetItem(menuitem::ship1, Tr("Wechseln"), 700, 283, false);
   SetItem(menuitem::ship2, Tr("Wechseln"), 700, 593, false);
   SetItem(menuitem::options, Tr("Optionen"), 20, 330, true);
-  SetItem(11, "", 0, 0, false);
+  SetItem(menuitem::replays, Tr("Wiederholungen"), 20, 380, true);
 
   // Player 1's red, green, blue and difficulty, then player 2's, 300 lower.
   const int32_t sliderY[4] = {140, 170, 200, 240};

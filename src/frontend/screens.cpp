@@ -12,6 +12,7 @@
 #include "effects/particles.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
+#include "frontend/replayscreen.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -136,6 +137,7 @@ void RunScoresScreen() {
     DrawFontText(highscores[j].name, 350, y, menuBlue, a, 180, font, 20);
     DrawFontText(std::to_string(highscores[j].score), 850, y, menuBlue, a, 180, font, 20);
   }
+  RunScoreReplays();
 }
 
 void RunOptionsScreen() {

@@ -131,6 +131,14 @@ void Translate(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        ev.type = AppEvent::DropFile;
+        ev.path = e.drop.file;
+        SDL_free(e.drop.file);
+        pending.push_back(ev);
+      }
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? AppEvent::MouseDown : AppEvent::MouseUp;

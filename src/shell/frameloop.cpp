@@ -7,6 +7,7 @@
 #include "frontend/intro.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
+#include "frontend/replayviewer.h"
 #include "gameplay/game.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -16,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/largepages.h"
 #include "replay/replay.h"
+#include "shell/replayrun.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -24,14 +26,22 @@ int64_t frameNumber = 0;
 MouseSource mouseSource = MouseSource::Window;
 int32_t fixedMouseX = 0, fixedMouseY = 0;
 
-bool GameOnIdle() {
-  if (startupPending) {
-    startupPending = false;
-    RunStartup();
-    return false;
+namespace {
+
+// The cursor goes back through the picture's place in the window, windowed or full screen alike,
+// so the menu works at every resolution and window size.
+void TakePointer() {
+  if (mouseSource == MouseSource::Window) {
+    plat::CursorVirtual(mouseX, mouseY);
+  } else {
+    mouseX = fixedMouseX;
+    mouseY = fixedMouseY;
   }
-  if (!startupSucceeded) return true;
-  ++frameNumber;
+}
+
+// One frame of the game: time step, input, front end, game tick, and (unless the scene is hidden)
+// its picture.
+void RunFrame() {
   HoldLevelWhileAway();
   TimerUpdate();
   ReplayFrameBegins();
@@ -50,14 +60,7 @@ bool GameOnIdle() {
     tickAccumulator = 0;
   }
 
-  // The cursor goes back through the picture's place in the window, windowed or full screen
-  // alike, so the menu works at every resolution and window size.
-  if (mouseSource == MouseSource::Window) {
-    plat::CursorVirtual(mouseX, mouseY);
-  } else {
-    mouseX = fixedMouseX;
-    mouseY = fixedMouseY;
-  }
+  TakePointer();
   RunMenuNavigation();
 
   RenderIntroLayer();
@@ -81,6 +84,7 @@ bool GameOnIdle() {
       frameRateCount += 1;
     }
   }
+  ViewerDrawOverlay();
   EndScene();
   PresentScene();
   // The start-up's large allocations end with its first frame; later ones (the atlas pages, made
@@ -88,10 +92,45 @@ bool GameOnIdle() {
   plat::EndLargePages();
   ReplayFrameEnds();
   mouseClicked = false;
+}
+
+}  // namespace
+
+bool GameOnIdle() {
+  if (startupPending) {
+    startupPending = false;
+    RunStartup();
+    return false;
+  }
+  if (!startupSucceeded) return true;
+  ++frameNumber;
+  ViewerStartRequested();
+  if (ViewerShowing()) {
+    TakePointer();
+    ViewerSteer();
+  }
+  if (!ViewerShowing()) {
+    RunFrame();
+    return !plat::MainWindowHasFocus();
+  }
+  // A replay shows: as many of its frames as are due, only the last one drawn; none due (paused,
+  // half speed, or its end) shows the last picture again.
+  const int due = ViewerFramesDue();
+  for (int k = 0; k < due; ++k) {
+    sceneHidden = k + 1 < due;
+    DeliverReplayEvents();
+    RunFrame();
+  }
+  sceneHidden = false;
+  if (due == 0) {
+    ViewerShowHeld();
+    mouseClicked = false;
+  }
   return !plat::MainWindowHasFocus();
 }
 
 void FormKeyUp(int virtualKey) {
+  if (ViewerTakesKeyUp(virtualKey)) return;
   ReplayKeyUp(virtualKey);
   if (virtualKey != 19 || PauseKeyTakesFocusPause()) return;
   GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;
@@ -102,6 +141,10 @@ void FormMouseDown(int button) {
     mouseDown = true;
     mouseClicked = true;
   }
+}
+
+void FormFileDropped(const std::string& path) {
+  ReplayFileDropped(path);
 }
 
 void FormMouseUp(int button) {

@@ -7,11 +7,25 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Key, Char, Mouse, Button, JoyButton, JoyAxis, JoyAttach, JoyDetach, Focus, Pause, Close } kind;
+  enum Kind {
+    Key,
+    Char,
+    Mouse,
+    Button,
+    JoyButton,
+    JoyAxis,
+    JoyAttach,
+    JoyDetach,
+    Focus,
+    Pause,
+    Close,
+    Drop
+  } kind;
   int32_t a = 0, b = 0, c = 0;  // key: code, down | char: byte | mouse: x, y | button: 1/3, down
                                 // joy button: n, b, down | joy axis: n, axis 0..2, value
                                 // joy attach, detach: n | focus: 1 gained, 0 lost
   std::string guid;             // joy attach: 32 lower-case hex digits, or empty for the pad's own
+  std::string path;             // drop: the rest of the line, as written (spaces included)
 };
 
 struct Script {

@@ -14,5 +14,6 @@ std::string StateJson() {
   WriteStoryState(s);
   WriteScreensState(s);
   WriteAudioState(s);
+  WriteReplayState(s);
   return JsonLine(s);
 }

@@ -13,6 +13,7 @@ extern int32_t nameEntryPlayer;
 extern std::string nameText;
 // Screens of the main menu.
 extern bool setupScreen, levelScreen, controlsScreen, scoresScreen, optionsScreen;
+extern bool replaysScreen;
 extern double introPos;
 extern double creditsPos;
 extern double briefTimer;

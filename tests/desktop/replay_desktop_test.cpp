@@ -89,7 +89,7 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
   SimResult verify = RunSim({"--program-folder", folder, "--null-device", "--replay", file, "--verify"});
   EXPECT_EQ(verify.exitCode, 0) << verify.stderrText;
 
-  // The game shows it: the level's picture in the window; a key ends it, and the player's files
+  // The game shows it: the level's picture in the window; Escape ends it, and the player's files
   // stay as they were.
   const std::string config = ReadFile(folder + "config.ini"), scores = ReadFile(folder + "scores.ini");
   {
@@ -110,8 +110,12 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
       lit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
     }
     EXPECT_GT(lit, 1024u * 768u / 4) << "the level fills the window";
+    // Space pauses a replay (it stays); Escape leaves it.
     if (viewer.Running()) Key("space");
-    EXPECT_TRUE(viewer.Wait(30)) << "a key ends the replay";
+    Sleep(1);
+    EXPECT_TRUE(viewer.Running()) << viewer.StderrText();
+    if (viewer.Running()) Key("Escape");
+    EXPECT_TRUE(viewer.Wait(30)) << "Escape ends the replay";
     EXPECT_EQ(viewer.ExitCode(), 0) << viewer.StderrText();
   }
   EXPECT_EQ(ReadFile(folder + "config.ini"), config);
