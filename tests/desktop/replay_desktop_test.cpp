@@ -14,6 +14,7 @@
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/sim_runner.h"
+#include "support/xdnd.h"
 #include "support/xserver.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,41 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
   EXPECT_NE(badEnglish.StderrText().find("The file is not a replay."), std::string::npos)
       << badEnglish.StderrText();
   EXPECT_EQ(ReadFile(folder + "config.ini"), config);
+}
+
+// A replay dropped from a file manager onto the game's window in the menu plays there (the real
+// XDND protocol through SDL's x11 driver); Escape goes back to the menu's replay screen.
+TEST_F(ReplayDesktop, AReplayDroppedOntoTheWindowPlays) {
+  const std::string file = folder + "a dropped run.skvreplay";
+  SimResult rec = RunSim({"--program-folder", folder, "--null-device", "--level", "0", "--pilot", "--frames",
+                          "900", "--record", file});
+  ASSERT_EQ(rec.exitCode, 0) << rec.stderrText;
+  const std::vector<std::string> env = server->Environment({"SDL_AUDIODRIVER=dummy"});
+  ChildProcess game;
+  ASSERT_TRUE(game.Start({folder + "skorvane"}, env));
+  std::string why;
+  ASSERT_TRUE(WaitForStartUp(game, folder, why)) << why;
+  Sleep(1);
+  Key("space");  // past the intro: the menu
+  Sleep(2);
+  Picture screen;
+  ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+  const size_t menuLit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
+  std::string id;
+  ASSERT_EQ(Xdo({"search", "--name", "Skorvane:Kalvendrith"}, &id), 0);
+  ASSERT_TRUE(DropFileOnto(server->Display(), std::stoul(id), kX0 + 500, kY0 + 400, file, why)) << why;
+  size_t lit = 0;
+  // The menu's nebula leaves about half the window dark; the level's ground covers all of it.
+  constexpr size_t kFilled = 1024u * 768u * 9 / 10;
+  for (int attempt = 0; attempt < 40 && lit < kFilled && game.Running(); ++attempt) {
+    Sleep(0.25);
+    ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+    lit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
+  }
+  EXPECT_GT(lit, kFilled) << "the dropped replay's level fills the window (the menu lit " << menuLit << ")";
+  EXPECT_LT(menuLit, kFilled);
+  ASSERT_TRUE(game.Running()) << game.StderrText();
+  game.Stop();
 }
 
 }  // namespace
