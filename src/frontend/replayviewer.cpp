@@ -61,7 +61,13 @@ struct tsaved {
   double gameSpeed = 30, slowTimer = 0, tickAccumulator = 0;
 };
 
+// The viewer's words in the player's language, taken before the replay switches to its own.
+struct twords {
+  std::string replay, pause, ended, slower, resume, faster, step, back, quit;
+};
+
 struct tviewer {
+  twords words;
   bool showing = false;
   ViewerFrom from = ViewerFrom::ReplayScreen;
   int speed = kNormalSpeed;
@@ -190,15 +196,14 @@ struct tbutton {
   int32_t x = 0, width = 0;
 };
 std::vector<tbutton> Buttons() {
+  const twords& w = v.words;
   std::vector<tbutton> b;
   // At the end only the way out is left.
   if (!PlaybackFinished()) {
-    b = {{Tr("Langsamer"), Slower},
-         {v.paused ? Tr("Weiter") : Tr("Pause"), TogglePause},
-         {Tr("Schneller"), Faster},
-         {Tr("Einzelbild"), Step}};
+    b = {
+        {w.slower, Slower}, {v.paused ? w.resume : w.pause, TogglePause}, {w.faster, Faster}, {w.step, Step}};
   }
-  b.push_back({v.from == ViewerFrom::CommandLine ? Tr("Beenden") : Tr("Zurueck"), Leave});
+  b.push_back({v.from == ViewerFrom::CommandLine ? w.quit : w.back, Leave});
   int32_t x = 10;
   for (tbutton& t : b) {
     t.x = x;
@@ -216,12 +221,12 @@ void DrawLine() {
   const int32_t font = FixedTexture(fixedtex::font);
   std::string line;
   if (PlaybackFinished()) {
-    line = Tr("Ende der Wiederholung");
+    line = v.words.ended;
   } else {
     const int64_t total = std::max<int64_t>(1, PlaybackFrameCount());
-    line = Tr("Wiederholung") + "  " + SpeedText() + "  " +
-           std::to_string(PlaybackFramesRun() * 100 / total) + "%";
-    if (v.paused) line += "  " + Tr("Pause");
+    line =
+        v.words.replay + "  " + SpeedText() + "  " + std::to_string(PlaybackFramesRun() * 100 / total) + "%";
+    if (v.paused) line += "  " + v.words.pause;
   }
   DrawFontText(line, 10, kLineY, kLineColour, 255, 0, font, kLineGlyph);
   for (const tbutton& b : Buttons())
@@ -271,6 +276,9 @@ void ReplayFileDropped(const std::string& path) {
 ReplayProblem StartReplayNow(treplay&& r, ViewerFrom from, std::string& why) {
   StopViewing();
   SaveState();
+  v.words = {Tr("Wiederholung"), Tr("Pause"),   Tr("Ende der Wiederholung"),
+             Tr("Langsamer"),    Tr("Weiter"),  Tr("Schneller"),
+             Tr("Einzelbild"),   Tr("Zurueck"), Tr("Beenden")};
   const ReplayProblem p = BeginPlayback(std::move(r), why);
   if (p != ReplayProblem::None) {
     RestoreState();
