@@ -160,7 +160,7 @@ TEST_F(ReplayDesktop, AReplayDroppedOntoTheWindowPlays) {
   ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
   const size_t menuLit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
   std::string id;
-  ASSERT_EQ(Xdo({"search", "--name", "Skorvane:Kalvendrith"}, &id), 0);
+  ASSERT_EQ(server->Xdo({"search", "--name", "Skorvane:Kalvendrith"}, &id), 0);
   ASSERT_TRUE(DropFileOnto(server->Display(), std::stoul(id), kX0 + 500, kY0 + 400, file, why)) << why;
   size_t lit = 0;
   // The menu's nebula leaves about half the window dark; the level's ground covers all of it.

@@ -9,6 +9,7 @@
 
 #include "base/paths.h"
 #include "frontend/nameentry.h"
+#include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "replay/replay_file.h"
 #include "shell/savefiles.h"
