@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "gameplay/game.h"
+#include "gameplay/levelwatch.h"
 
 // The game: every level, into Replays/ in the user folder (named by date and time, level and
 // score; the newest 50, each level's best and every replay behind a highscore are kept).

@@ -40,8 +40,11 @@ void TakePointer() {
 }
 
 // One frame of the game: time step, input, front end, game tick, and (unless the scene is hidden)
-// its picture.
+// its picture. Each frame starts in the default floating-point environment (a driver or plug-in
+// called during the last present may have changed it), and fast playback runs several frames in
+// one idle call, so the reset sits here rather than in GameOnIdle.
 void RunFrame() {
+  UseDefaultFloatingPoint();
   HoldLevelWhileAway();
   TimerUpdate();
   ReplayFrameBegins();

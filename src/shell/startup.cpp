@@ -183,6 +183,7 @@ void Steps() {
 
   // 14-15
   LogTime();
+  UseDefaultFloatingPoint();
   BuildSineTable();
   LogWrite("Sinustabellen erstellt.");
   LogWrite("Konfiguration geladen.");
