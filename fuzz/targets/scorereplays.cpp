@@ -1,6 +1,7 @@
 // scores-replays.txt: any text reads without harm; a link read stands on a plain replay name and a
 // player of two, and the links written again read back the same.
 #include "fuzz/fuzz_target.h"
+#include "replay/replaylist.h"
 #include "shell/savefiles.h"
 
 FUZZ_TARGET(scorereplays) {

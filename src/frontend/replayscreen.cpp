@@ -14,7 +14,6 @@
 #include "graphics/textures.h"
 #include "input/input.h"
 #include "replay/recorder.h"
-#include "shell/savefiles.h"
 #include "world/scores.h"
 
 std::vector<treplayentry> replayEntries;
@@ -126,7 +125,7 @@ void DrawEntry(int32_t row, int32_t i) {
     if (!confirming) Text(ReplayProblemText(e.problem), kTextX, y + 26, kSecondGlyph, kProblemColour, 200);
   }
   if (confirming) {
-    Text(Tr("Wirklich loeschen?"), kTextX, y + 26, kSecondGlyph, kProblemColour, 255);
+    Text(Tr("Diese Wiederholung loeschen:"), kTextX, y + 26, kSecondGlyph, kProblemColour, 255);
     Text(Tr("Ja"), kDeleteX, y + 4, kButtonGlyph, menuBlue, Inside(YesBox(row)) ? 255 : 150);
     Text(Tr("Nein"), kDeleteX, y + 28, kButtonGlyph, menuBlue, Inside(NoBox(row)) ? 255 : 150);
   } else {

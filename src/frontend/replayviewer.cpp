@@ -44,7 +44,7 @@ constexpr int kMostFramesPerShow = 32;
 // What the clock may owe the replay after a stall: a second of catching up would be a jump.
 constexpr double kMostBehind = 0.25;
 
-constexpr uint32_t kLineColour = 0xFFFFFFFFu, kProblemColour = 0xFFFF6040u;
+constexpr uint32_t kLineColour = 0xFFFFFFFFu;
 // Above the level's own bottom line (its kill count, centred at 748).
 constexpr int32_t kLineY = 682, kLineGlyph = 16, kButtonY = 708, kButtonGlyph = 14, kButtonGap = 28;
 

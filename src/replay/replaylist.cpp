@@ -135,3 +135,14 @@ bool DeleteReplayFile(const std::string& folder, const std::string& name, std::s
     if (h.file == name) h = thighscorereplay{};
   return true;
 }
+
+bool IsReplayFileName(const std::string& name) {
+  if (name.size() < 11 || name.size() > 200 || name[0] == '.') return false;
+  if (name.compare(name.size() - 10, 10, ".skvreplay") != 0) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}

@@ -32,5 +32,8 @@ std::vector<treplayentry> ScanReplayFolder(const std::string& folder);
 // Removes folder/name itself (a link, never what it points to); the name must be a plain name in
 // the folder. Highscores that pointed at it lose their replay. False with a reason.
 bool DeleteReplayFile(const std::string& folder, const std::string& name, std::string& why);
+// A plain file name as the recorder makes them and a player may copy in: no folder, no dot first,
+// letters, digits, dots, dashes and underscores only. A highscore's link stands only on such a name.
+bool IsReplayFileName(const std::string& name);
 // The local time of a recording as the list shows it.
 std::string ReplayDate(int64_t time);

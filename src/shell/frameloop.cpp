@@ -5,6 +5,7 @@
 
 #include "base/numeric.h"
 #include "frontend/intro.h"
+#include "frontend/keys.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
 #include "frontend/replayviewer.h"
@@ -16,8 +17,8 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/largepages.h"
+#include "replay/playback.h"
 #include "replay/replay.h"
-#include "shell/replayrun.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -37,6 +38,23 @@ void TakePointer() {
     mouseX = fixedMouseX;
     mouseY = fixedMouseY;
   }
+}
+
+// The events of the replay's next recorded frame, through the window's handlers, before the frame
+// runs.
+void DeliverReplayEvents() {
+  const treplayframe* f = PlaybackNextFrame();
+  if (!f) return;
+  deliveringReplayEvents = true;
+  for (int e = 0; e < f->eventCount; ++e) {
+    if (f->events[e] == kReplayPauseKey)
+      FormKeyUp(kReplayPauseKey);
+    else if (IsPadLostEvent(f->events[e]))
+      continue;  // the playback hands these to the level itself
+    else
+      FormKeyPress(f->events[e]);
+  }
+  deliveringReplayEvents = false;
 }
 
 // One frame of the game: time step, input, front end, game tick, and (unless the scene is hidden)

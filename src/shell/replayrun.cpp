@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "base/timer.h"
-#include "frontend/keys.h"
 #include "frontend/replayviewer.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
@@ -71,21 +70,6 @@ int Problem(ReplayProblem p, const std::string& path, bool windowUp) {
 }
 
 }  // namespace
-
-void DeliverReplayEvents() {
-  const treplayframe* f = PlaybackNextFrame();
-  if (!f) return;
-  deliveringReplayEvents = true;
-  for (int e = 0; e < f->eventCount; ++e) {
-    if (f->events[e] == kReplayPauseKey)
-      FormKeyUp(kReplayPauseKey);
-    else if (IsPadLostEvent(f->events[e]))
-      continue;  // the playback hands these to the level itself
-    else
-      FormKeyPress(f->events[e]);
-  }
-  deliveringReplayEvents = false;
-}
 
 int ShowReplay(const std::string& path) {
   treplay r;

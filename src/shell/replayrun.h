@@ -7,7 +7,3 @@
 // The exit status: 0 after the replay, 2 for a file that can't be shown (with one German line on
 // stderr and in the window), 1 when no window can be had.
 int ShowReplay(const std::string& path);
-
-// The events of the replay's next frame, through the window's handlers, before the frame runs
-// (the frame loop calls it for each recorded frame).
-void DeliverReplayEvents();

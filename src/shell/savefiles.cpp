@@ -2,6 +2,7 @@
 #include "shell/savefiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "base/atomicfile.h"
@@ -9,6 +10,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "replay/replay_file.h"
+#include "replay/replaylist.h"
 
 #ifndef SKORVANE_SCORE_KEY
 #define SKORVANE_SCORE_KEY "Kalvendrith!"
@@ -74,17 +76,6 @@ void ReadHighscoreReplays(const std::string& folder) {
 
 }  // namespace
 
-bool IsReplayFileName(const std::string& name) {
-  if (name.size() < 11 || name.size() > 200 || name[0] == '.') return false;
-  if (name.compare(name.size() - 10, 10, ".skvreplay") != 0) return false;
-  for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::string EncodeHighscoreReplays() {
   std::string out = "# entry score player name-digest replay (entry 0 the lowest of scores.ini)\n";
   for (int i = 0; i < 10; ++i) {
@@ -93,8 +84,12 @@ std::string EncodeHighscoreReplays() {
     char digest[17];
     std::snprintf(digest, sizeof digest, "%016llx",
                   static_cast<unsigned long long>(NameDigest(highscores[i].name)));
-    out += std::to_string(i) + " " + std::to_string(highscores[i].score) + " " + std::to_string(h.player) +
-           " " + digest + " " + h.file + "\n";
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %d %d %s ", i, static_cast<int>(highscores[i].score),
+                  static_cast<int>(h.player), digest);
+    out += head;
+    out += h.file;
+    out += '\n';
   }
   return out;
 }
@@ -176,7 +171,18 @@ void WriteSaveFiles(const std::string& folder) {
   }
   if (!WriteFileAtomic(ResolvePath(folder + "scores.ini"), out, error))
     throw IoError("Schreibfehler: " + error);
-  // The links only add to the table: a failure costs a log line, never the scores.
-  if (!WriteFileAtomic(ResolvePath(folder + kHighscoreReplaysFile), EncodeHighscoreReplays(), error))
-    LogWrite("Schreibfehler: " + error);
+  // The links only add to the table: a failure costs a log line, never the scores. Without a link
+  // there is no file (a player who never set a score gets none); one left from before goes, so
+  // no old link can stand again when an entry happens to match it later.
+  const std::string linksPath = ResolvePath(folder + kHighscoreReplaysFile);
+  bool anyLink = false;
+  for (const thighscorereplay& h : highscoreReplays) anyLink = anyLink || !h.file.empty();
+  if (anyLink) {
+    if (!WriteFileAtomic(linksPath, EncodeHighscoreReplays(), error)) LogWrite("Schreibfehler: " + error);
+  } else {
+    std::error_code ec;
+    // remove() takes a link itself, never what it points to.
+    if (!std::filesystem::remove(linksPath, ec) && ec)
+      LogWrite("Loeschfehler: " + linksPath + ": " + ec.message());
+  }
 }

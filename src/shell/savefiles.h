@@ -23,5 +23,3 @@ void WriteSaveFiles(const std::string& folder);
 inline constexpr const char* kHighscoreReplaysFile = "scores-replays.txt";
 std::string EncodeHighscoreReplays();
 void DecodeHighscoreReplays(const std::string& text);
-// A plain file name as the recorder makes them and a player may copy in: no folder, no dot first.
-bool IsReplayFileName(const std::string& name);

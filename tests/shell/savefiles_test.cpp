@@ -244,5 +244,11 @@ TEST(SaveFiles, HighscoreReplaysStandOnlyWhileTheirEntryDoes) {
     EXPECT_EQ(highscoreReplays[8].file, c.entry9Stands ? "shared.skvreplay" : highscoreReplays[8].file)
         << c.name;
   }
+
+  // No link left: the file goes rather than standing empty, and a table without links writes none.
+  for (thighscorereplay& h : highscoreReplays) h = thighscorereplay{};
+  WriteSaveFiles(dir);
+  EXPECT_FALSE(std::filesystem::exists(dir + kHighscoreReplaysFile));
+  EXPECT_EQ(ReadFile(dir + "scores.ini"), scores);
   DefaultHighscores();
 }
