@@ -72,6 +72,8 @@ struct tviewer {
   ViewerFrom from = ViewerFrom::ReplayScreen;
   int speed = kNormalSpeed;
   bool paused = false;
+  // A recorded frame's picture has been held: until then a pause would show a black window.
+  bool pictureShown = false;
   bool stepPending = false;
   bool leaveRequested = false;
   double budget = 0;  // recorded frames (fixed pace) or seconds (clock) owed to the replay
@@ -287,7 +289,7 @@ ReplayProblem StartReplayNow(treplay&& r, ViewerFrom from, std::string& why) {
   v.showing = true;
   v.from = from;
   v.speed = kNormalSpeed;
-  v.paused = v.stepPending = v.leaveRequested = false;
+  v.paused = v.stepPending = v.leaveRequested = v.pictureShown = false;
   v.primeEdges = true;
   v.wasDown.clear();
   ResetPace();
@@ -397,6 +399,7 @@ void ViewerDrawOverlay() {
     RedrawHeldScene();
   } else {
     HoldKeptScene();
+    v.pictureShown = true;
   }
   DrawLine();
 }
@@ -458,8 +461,10 @@ bool ViewerTakesKeyUp(int virtualKey) {
   return true;
 }
 
+// NOTE: no pause before the first picture is held: a desktop may move the focus about while the
+// window maps, and a pause then would hold a picture never taken (a black window).
 void ViewerFocusChanged(bool focused) {
-  if (v.showing && !focused && !v.paused && viewerPaceByClock) TogglePause();
+  if (v.showing && v.pictureShown && !focused && !v.paused && viewerPaceByClock) TogglePause();
 }
 
 bool ViewerPlaying() {

@@ -147,7 +147,9 @@ bool GameOnIdle() {
     ViewerShowHeld();
     mouseClicked = false;
   }
-  return !plat::MainWindowHasFocus();
+  // A replay that plays on without the focus (it lost it before its first picture) must not wait
+  // for the next event to show its next frame.
+  return !plat::MainWindowHasFocus() && !(ViewerPlaying() && !ViewerPaused());
 }
 
 void FormKeyUp(int virtualKey) {
