@@ -16,6 +16,7 @@
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/nameentry.h"
+#include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
@@ -53,8 +54,8 @@ void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visi
   if (!text.empty()) m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(text.size()));
 }
 
-bool* const screenFlags[] = {&setupScreen,  &levelScreen,   &controlsScreen,
-                             &scoresScreen, &optionsScreen, &comfortScreen};
+bool* const screenFlags[] = {&setupScreen,   &levelScreen,   &controlsScreen, &scoresScreen,
+                             &optionsScreen, &comfortScreen, &replaysScreen};
 
 bool AnyScreenOpen() {
   for (bool* f : screenFlags) {
@@ -99,6 +100,7 @@ void PerformMenuAction(int32_t i) {
       break;
     case menuitem::scores:
       OpenScreen(scoresScreen);
+      RefreshScoreReplays();
       break;
     case menuitem::players:
       lastPlayer = lastPlayer == 0 ? 1 : 0;
@@ -113,6 +115,10 @@ void PerformMenuAction(int32_t i) {
     }
     case menuitem::options:
       OpenScreen(optionsScreen);
+      break;
+    case menuitem::replays:
+      OpenScreen(replaysScreen);
+      OpenReplayScreen();
       break;
     default:
       break;
@@ -166,7 +172,8 @@ void RunMenuProper() {
     void (*run)();
   } screens[] = {{&scoresScreen, RunScoresScreen},     {&optionsScreen, RunOptionsScreen},
                  {&controlsScreen, RunControlsScreen}, {&setupScreen, RunSetupScreen},
-                 {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfort}};
+                 {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfort},
+                 {&replaysScreen, RunReplayScreen}};
   for (const auto& screen : screens) {
     if (!*screen.flag) continue;
     menuItems[menuitem::back].visible = true;
@@ -247,7 +254,7 @@ void BuildMenu() {
   SetItem(menuitem::ship1, Tr("Wechseln"), 700, 283, false);
   SetItem(menuitem::ship2, Tr("Wechseln"), 700, 593, false);
   SetItem(menuitem::options, Tr("Optionen"), 20, 330, true);
-  SetItem(11, "", 0, 0, false);
+  SetItem(menuitem::replays, Tr("Wiederholungen"), 20, 380, true);
 
   // Player 1's red, green, blue and difficulty, then player 2's, 300 lower.
   const int32_t sliderY[4] = {140, 170, 200, 240};

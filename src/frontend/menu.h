@@ -27,6 +27,7 @@ constexpr int32_t players = 7;
 constexpr int32_t ship1 = 8;
 constexpr int32_t ship2 = 9;
 constexpr int32_t options = 10;
+constexpr int32_t replays = 11;
 }  // namespace menuitem
 
 constexpr int32_t menuItemCount = 12;

@@ -9,6 +9,7 @@
 #include "frontend/comfort.h"
 #include "frontend/keys.h"
 #include "frontend/menu.h"
+#include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
 #include "input/input.h"
@@ -51,7 +52,8 @@ int32_t lastPointerX = 0, lastPointerY = 0;
 int32_t clickDevice = -1, clickCode = -1;
 
 bool AnyScreenOpen() {
-  return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen || comfortScreen;
+  return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen || comfortScreen ||
+         replaysScreen;
 }
 
 Control Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy) {
@@ -96,6 +98,10 @@ std::vector<Control> VisibleControls() {
   if (controlsScreen) {
     for (const tkeyrow& row : keyRows) out.push_back(Box(800, row.y, 956, row.y + 30, 878, row.y + 15));
   }
+  if (replaysScreen || scoresScreen) {
+    for (const treplaybox& b : replaysScreen ? ReplayScreenBoxes() : ScoreReplayBoxes())
+      out.push_back(Box(b.x1, b.y1, b.x2, b.y2, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2));
+  }
   if (levelScreen) {
     const int32_t count = static_cast<int32_t>(std::min(levelFiles.size(), levelPreviews.size()));
     for (int32_t j = 0; j < count; ++j) {
@@ -113,6 +119,8 @@ bool Inside(const Control& c, int32_t x, int32_t y) {
 
 // One step in direction d from where the cursor stands.
 void Step(int32_t d, int32_t x, int32_t y) {
+  // Past the first or last entry shown, the replay list moves under the cursor.
+  if (replaysScreen && kDy[d] != 0 && ReplayScreenScrollFrom(x, y, kDy[d])) return;
   const std::vector<Control> controls = VisibleControls();
   bool onControl = false;
   for (const Control& c : controls) {

@@ -13,6 +13,7 @@
 #include "frontend/comfort.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
+#include "frontend/replayscreen.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -147,6 +148,7 @@ void RunScoresScreen() {
       DrawFontText(mark, 280 - 16 * Length(mark), y + 2, menuBlue, a, 180, font, 16);
     }
   }
+  RunScoreReplays();
 }
 
 void RunOptionsScreen() {

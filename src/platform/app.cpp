@@ -66,8 +66,12 @@ void Translate(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         ev.type = AppEvent::Close;
         pending.push_back(ev);
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                 e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      } else if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                  e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+                 window && e.window.windowID == SDL_GetWindowID(window)) {
+        // NOTE: only the game's own window's focus counts. The splash's window gains and loses the
+        // focus as it goes, and its loss may come after the game's window gained it: taken for the
+        // game's, it would hold a level or pause a replay the player is looking at.
         ev.type = AppEvent::FocusChange;
         ev.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         // A key released elsewhere sends no key-up here.
@@ -132,6 +136,14 @@ void Translate(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        ev.type = AppEvent::DropFile;
+        ev.path = e.drop.file;
+        SDL_free(e.drop.file);
+        pending.push_back(ev);
+      }
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? AppEvent::MouseDown : AppEvent::MouseUp;

@@ -7,11 +7,22 @@
 namespace plat {
 
 struct AppEvent {
-  enum Type { None, Char, KeyUp, MouseDown, MouseUp, Close, FocusChange, ToggleFullscreen } type = None;
+  enum Type {
+    None,
+    Char,
+    KeyUp,
+    MouseDown,
+    MouseUp,
+    Close,
+    FocusChange,
+    ToggleFullscreen,
+    DropFile
+  } type = None;
   uint8_t ch = 0;        // Char: a Windows-1252 byte (13 Enter, 8 Backspace, 27 Escape)
   int virtualKey = 0;    // KeyUp: Windows virtual key code (19 = Pause)
   int button = 0;        // MouseDown/MouseUp: 1 left, 2 middle, 3 right
   bool focused = false;  // FocusChange: gained (true) or lost
+  std::string path;      // DropFile: the file dropped onto the window, as the desktop names it
 };
 
 // Starts SDL's video and events. headlessOk: no display needed (offscreen driver or none).

@@ -1,9 +1,16 @@
 // scores.ini and Game.sav.
 #include "shell/savefiles.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
 #include "base/atomicfile.h"
 #include "base/errors.h"
+#include "base/log.h"
 #include "base/paths.h"
+#include "replay/replay_file.h"
+#include "replay/replaylist.h"
 
 #ifndef SKORVANE_SCORE_KEY
 #define SKORVANE_SCORE_KEY "Kalvendrith!"
@@ -67,7 +74,80 @@ void DefaultHighscores() {
     highscores[i].score = i;
     highscores[i].name = "Tovarine";
     highscores[i].speed = 100;
+    highscoreReplays[i] = thighscorereplay{};
   }
+}
+
+namespace {
+
+// The links' file is ours but lies in the player's folder: it is read with a cap like any other.
+constexpr size_t kLinksMaxBytes = 64 * 1024;
+
+uint64_t NameDigest(const std::string& name) {
+  tdigest d;
+  d.Text(name);
+  return d.value;
+}
+
+void ReadHighscoreReplays(const std::string& folder) {
+  for (thighscorereplay& h : highscoreReplays) h = thighscorereplay{};
+  const std::string path = folder + kHighscoreReplaysFile;
+  std::string text;
+  if (!FileExists(path) || !ReadWholeFile(path, text)) return;
+  if (text.size() > kLinksMaxBytes) {
+    LogWrite("Zu gross, nicht gelesen: " + path);
+    return;
+  }
+  DecodeHighscoreReplays(text);
+}
+
+}  // namespace
+
+std::string EncodeHighscoreReplays() {
+  std::string out = "# entry score player name-digest replay (entry 0 the lowest of scores.ini)\n";
+  for (int i = 0; i < 10; ++i) {
+    const thighscorereplay& h = highscoreReplays[i];
+    if (h.file.empty()) continue;
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(NameDigest(highscores[i].name)));
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %d %d %s ", i, static_cast<int>(highscores[i].score),
+                  static_cast<int>(h.player), digest);
+    out += head;
+    out += h.file;
+    out += '\n';
+  }
+  return out;
+}
+
+void DecodeHighscoreReplays(const std::string& text) {
+  for (thighscorereplay& h : highscoreReplays) h = thighscorereplay{};
+  std::istringstream in(text);
+  std::string line;
+  int dropped = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    long long entry = -1, score = 0, player = -1;
+    std::string digest, file, rest;
+    if (!(ls >> entry >> score >> player >> digest >> file) || (ls >> rest) || entry < 0 || entry > 9 ||
+        player < 0 || player > 1 || !IsReplayFileName(file)) {
+      ++dropped;
+      continue;
+    }
+    char mine[17];
+    const thighscore& h = highscores[entry];
+    std::snprintf(mine, sizeof mine, "%016llx", static_cast<unsigned long long>(NameDigest(h.name)));
+    // The entry moved on (another score or name there now): its replay is no longer its run.
+    if (score != h.score || digest != mine) {
+      ++dropped;
+      continue;
+    }
+    highscoreReplays[entry] = {file, static_cast<int32_t>(player)};
+  }
+  if (dropped > 0)
+    LogWrite(std::string(kHighscoreReplaysFile) + ": " + std::to_string(dropped) + " Zeile(n) verworfen");
 }
 
 void ReadSaveFiles(const std::string& folder) {
@@ -97,6 +177,7 @@ void ReadSaveFiles(const std::string& folder) {
     pos += 4;
   }
   for (int i = 0; i < 10; ++i) highscores[i] = table[i];
+  ReadHighscoreReplays(folder);
 }
 
 void WriteSaveFiles(const std::string& folder) {
@@ -118,4 +199,18 @@ void WriteSaveFiles(const std::string& folder) {
   }
   if (!WriteFileAtomic(ResolvePath(folder + "scores.ini"), out, error))
     throw IoError("Schreibfehler: " + error);
+  // The links only add to the table: a failure costs a log line, never the scores. Without a link
+  // there is no file (a player who never set a score gets none); one left from before goes, so
+  // no old link can stand again when an entry happens to match it later.
+  const std::string linksPath = ResolvePath(folder + kHighscoreReplaysFile);
+  bool anyLink = false;
+  for (const thighscorereplay& h : highscoreReplays) anyLink = anyLink || !h.file.empty();
+  if (anyLink) {
+    if (!WriteFileAtomic(linksPath, EncodeHighscoreReplays(), error)) LogWrite("Schreibfehler: " + error);
+  } else {
+    std::error_code ec;
+    // remove() takes a link itself, never what it points to.
+    if (!std::filesystem::remove(linksPath, ec) && ec)
+      LogWrite("Loeschfehler: " + linksPath + ": " + ec.message());
+  }
 }

@@ -21,6 +21,7 @@
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "frontend/replayviewer.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -295,6 +296,8 @@ bool DeleteFolder(const std::string& path) {
 void Shutdown() {
   plat::EndLargePages();
   startupSucceeded = false;
+  // A replay being watched gives the player's settings back before they are written.
+  CloseViewer();
   // A level still running ends here, in its replay too.
   StopRecording();
   const bool writeBack = !leaveFilesAlone && !keepPlayerFiles && !userFolder.empty();

@@ -164,6 +164,15 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
     } else if (kind == "pause") {
       if (t.size() != 2) return Fail(error, lineNo, "expected: pause");
       ev.kind = ScriptEvent::Pause;
+    } else if (kind == "drop") {
+      // The path is the rest of the line: a file manager's names may hold spaces.
+      const size_t at = raw.find("drop");
+      const std::string path = raw.substr(at + 4);
+      const size_t first = path.find_first_not_of(" \t");
+      const size_t last = path.find_last_not_of(" \t\r");
+      if (first == std::string::npos) return Fail(error, lineNo, "expected: drop <path>");
+      ev.kind = ScriptEvent::Drop;
+      ev.path = path.substr(first, last - first + 1);
     } else if (kind == "close") {
       if (t.size() != 2) return Fail(error, lineNo, "expected: close");
       ev.kind = ScriptEvent::Close;

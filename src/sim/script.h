@@ -22,7 +22,8 @@ struct ScriptEvent {
     PadDetach,
     Focus,
     Pause,
-    Close
+    Close,
+    Drop
   } kind;
   int32_t a = 0, b = 0, c = 0;  // key: code, down | char: byte | mouse: x, y | button: 1/3, down
                                 // joy button: n, b, down | joy axis: n, axis 0..2, value
@@ -30,6 +31,7 @@ struct ScriptEvent {
                                 // pad button: n, plat::PadButton, down | pad axis: n, plat::PadAxis, value
                                 // pad attach: n, plat::PadType | pad detach: n
   std::string guid;             // joy attach: 32 lower-case hex digits, or empty for the pad's own
+  std::string path;             // drop: the rest of the line, as written (spaces included)
 };
 
 struct Script {

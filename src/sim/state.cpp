@@ -15,5 +15,6 @@ std::string StateJson() {
   WriteScreensState(s);
   WriteAudioState(s);
   WriteComfortState(s);
+  WriteReplayState(s);
   return JsonLine(s);
 }

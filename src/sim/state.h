@@ -24,6 +24,8 @@ void WriteScreensState(json& s);
 void WriteAudioState(json& s);
 // The comfort settings.
 void WriteComfortState(json& s);
+// The replay screen's entries and the replay being watched.
+void WriteReplayState(json& s);
 
 std::string StateJson();
 

@@ -12,6 +12,7 @@ std::string nameText;
 bool setupScreen = false, levelScreen = false, controlsScreen = false, scoresScreen = false,
      optionsScreen = false;
 bool comfortScreen = false;
+bool replaysScreen = false;
 double introPos = -100;
 double creditsPos = -10;
 double briefTimer = 0;

@@ -15,6 +15,7 @@ extern std::string nameText;
 extern bool setupScreen, levelScreen, controlsScreen, scoresScreen, optionsScreen;
 // The comfort screen, opened from the options screen.
 extern bool comfortScreen;
+extern bool replaysScreen;
 extern double introPos;
 extern double creditsPos;
 extern double briefTimer;

@@ -15,3 +15,12 @@ extern thighscore highscores[10];
 extern int32_t levelReached;
 // The slowest game speed any level of the running game's scores ran at: ResetScores sets 100.
 extern int32_t scoreSpeed;
+
+// The replay of the level in which an entry's score was made: a file name in Replays/ (empty for
+// none) and the player whose score it was. Moves with its entry; kept in a file of its own beside
+// scores.ini, whose format knows nothing of it.
+struct thighscorereplay {
+  std::string file;
+  int32_t player = 0;
+};
+extern thighscorereplay highscoreReplays[10];

@@ -249,3 +249,54 @@ TEST(SaveFiles, SlowScoresKeepTheirSpeedInTheSameLayout) {
     EXPECT_EQ(highscores[3].speed, 100) << mark + 1;
   }
 }
+
+// The replays behind the highscores: written beside scores.ini, read back while each entry still
+// holds the score and name they were written with; a line that is bad or names a path is dropped.
+TEST(SaveFiles, HighscoreReplaysStandOnlyWhileTheirEntryDoes) {
+  std::string dir = MakeTempFolder("save_links");
+  DefaultHighscores();
+  highscores[9] = {5000, "mira"};
+  highscores[8] = {4000, "ole"};
+  highscoreReplays[9] = {"2025-01-31_14-05-09_L03_S5000.skvreplay", 1};
+  highscoreReplays[8] = {"shared.skvreplay", 0};
+  WriteSaveFiles(dir);
+  const std::string scores = ReadFile(dir + "scores.ini");
+  EXPECT_EQ(scores.size(), 50u + 8 * 8 + 4 + 3) << "scores.ini knows nothing of the replays";
+
+  DefaultHighscores();
+  ReadSaveFiles(dir);
+  EXPECT_EQ(highscoreReplays[9].file, "2025-01-31_14-05-09_L03_S5000.skvreplay");
+  EXPECT_EQ(highscoreReplays[9].player, 1);
+  EXPECT_EQ(highscoreReplays[8].file, "shared.skvreplay");
+  EXPECT_EQ(highscoreReplays[0].file, "");
+
+  const std::string good = ReadFile(dir + kHighscoreReplaysFile);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool entry9Stands;
+  } cases[] = {
+      {"as written", good, true},
+      {"another name in the entry now", good, false},
+      {"a path for a name", "9 5000 1 0000000000000000 ../../etc/passwd.skvreplay\n", false},
+      {"a folder in the name", "9 5000 1 0000000000000000 a/b.skvreplay\n", false},
+      {"a player past two", "9 5000 5 0000000000000000 x.skvreplay\n", false},
+      {"an entry past ten", "10 5000 1 0000000000000000 x.skvreplay\n", false},
+      {"a cut line", "9 5000\n", false},
+      {"bytes that are no text", std::string("\x01\xFF\x00\x7F", 4), false},
+  };
+  for (const Case& c : cases) {
+    highscores[9] = {5000, std::string(c.name) == "another name in the entry now" ? "anna" : "mira"};
+    DecodeHighscoreReplays(c.text);
+    EXPECT_EQ(!highscoreReplays[9].file.empty(), c.entry9Stands) << c.name;
+    EXPECT_EQ(highscoreReplays[8].file, c.entry9Stands ? "shared.skvreplay" : highscoreReplays[8].file)
+        << c.name;
+  }
+
+  // No link left: the file goes rather than standing empty, and a table without links writes none.
+  for (thighscorereplay& h : highscoreReplays) h = thighscorereplay{};
+  WriteSaveFiles(dir);
+  EXPECT_FALSE(std::filesystem::exists(dir + kHighscoreReplaysFile));
+  EXPECT_EQ(ReadFile(dir + "scores.ini"), scores);
+  DefaultHighscores();
+}
