@@ -2,6 +2,7 @@
 #include "frontend/menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "audio/audio.h"
 #include "base/config.h"
@@ -229,9 +230,11 @@ void RefreshMenuTexts() {
     menuItems[i].text = Tr("Wechseln");
     menuItems[i].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[i].text.size()));
   }
-  menuItems[menuitem::options].text = Tr("Optionen");
-  menuItems[menuitem::options].glyphSize =
-      RoundHalfEven(150.0 / static_cast<double>(menuItems[menuitem::options].text.size()));
+  for (const auto& [item, label] :
+       {std::pair{menuitem::options, TrMark("Optionen")}, {menuitem::replays, TrMark("Wiederholungen")}}) {
+    menuItems[item].text = Tr(label);
+    menuItems[item].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[item].text.size()));
+  }
   RefreshScreenTexts();
 }
 

@@ -124,6 +124,8 @@ TEST_F(ComfortSim, LanguageSwitchesBackAtOnce) {
   EXPECT_EQ(st[15]["menuItems"][10]["text"].str, "Optionen");
   EXPECT_EQ(st[15]["comfort"]["language"].str, "de");
   EXPECT_EQ(st[17]["menuItems"][10]["text"].str, "Options");
+  EXPECT_EQ(st[17]["menuItems"][11]["text"].str, "Replays");
+  EXPECT_EQ(st[19]["menuItems"][11]["text"].str, "Wiederholungen");
   EXPECT_EQ(st[19]["menuItems"][10]["text"].str, "Optionen");
   EXPECT_EQ(st[19]["comfort"]["language"].str, "system");
 }
