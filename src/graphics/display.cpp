@@ -77,7 +77,8 @@ std::string ResultText(int32_t code) {
   }
 }
 
-bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*displayFormat*/) {
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*displayFormat*/,
+                 std::string* reason) {
   std::string error;
   if (displayKind == DisplayKind::Recording) {
     LogWrite("Direct3D Device intialisiert.");
@@ -97,6 +98,7 @@ bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*display
     LogWrite("DirectX Initialisierungsfehler (CreateDevice): " +
              ResultText(static_cast<int32_t>(0x80004005u)));
     LogWrite(error);
+    if (reason) *reason = error;
     return false;
   }
   ownedDevice = plat::CreateGLDevice(true, drawLess);
@@ -104,6 +106,7 @@ bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*display
     LogWrite("DirectX Initialisierungsfehler (CreateDevice): " +
              ResultText(static_cast<int32_t>(0x80004005u)));
     LogWrite(error);
+    if (reason) *reason = error;
     ownedDevice.reset();
     return false;
   }
