@@ -477,7 +477,8 @@ bool LoadInOrder(tdecoder& decoder, std::string* failedFile) {
     }
     if (!ok) {
       decoder.Stop();
-      if (failedFile) *failedFile = job.fileName.empty() ? job.shownName : job.fileName;
+      // The name the log gave it.
+      if (failedFile) *failedFile = job.fileName.empty() || d.path.empty() ? job.shownName : d.path;
       return false;
     }
   }

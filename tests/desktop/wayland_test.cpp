@@ -65,12 +65,14 @@ class Wayland : public testing::Test {
     ASSERT_TRUE(ini.Save(folder + "config.ini"));
   }
 
-  void StartGame(const std::vector<std::string>& args = {}) {
+  void StartGame(const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {}) {
     fs::remove(folder + "skorvane.log");
     game = std::make_unique<ChildProcess>();
     std::vector<std::string> argv = {folder + "skorvane"};
     argv.insert(argv.end(), args.begin(), args.end());
-    ASSERT_TRUE(game->Start(argv, server->Environment({"SDL_AUDIODRIVER=dummy"})));
+    std::vector<std::string> vars = {"SDL_AUDIODRIVER=dummy"};
+    vars.insert(vars.end(), env.begin(), env.end());
+    ASSERT_TRUE(game->Start(argv, server->Environment(vars)));
     std::string why;
     ASSERT_TRUE(WaitForStartUp(*game, folder, why)) << why;
   }
@@ -80,7 +82,7 @@ class Wayland : public testing::Test {
     ASSERT_TRUE(game->Running()) << game->StderrText();
     const auto begin = Clock::now();
     game->Stop();
-    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(4)) << "SIGTERM took this long";
+    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(3)) << "SIGTERM took this long";
     EXPECT_EQ(game->ExitCode(), 0) << "a stop signal ends the game through its shutdown\n"
                                    << game->StderrText();
     EXPECT_EQ(game->StderrText().find("OpenGL-Kontext"), std::string::npos) << game->StderrText();
@@ -176,13 +178,23 @@ TEST_F(Wayland, GameShowsTheIntroAndALevelAndEndsOnSigterm) {
 
   const std::string replay = folder + "level.skr";
   SimResult record = RunSim({"--program-folder", folder, "--null-device", "--level", "0", "--pilot",
-                             "--frames", "400", "--record", replay});
+                             "--frames", "1500", "--record", replay});
   ASSERT_EQ(record.exitCode, 0) << record.stderrText;
   StartGame({"--replay", replay});
   ScreenWhen(
       [](const Picture& p) { return CountLit(p, kX0, kY0, kX0 + 1024, kY0 + 768) >= 1024u * 768u / 4; },
       held);
   EXPECT_TRUE(held) << "the level does not show";
+  StopGame();
+}
+
+// Without libdecor SDL learns of the focus only from a keyboard, and the compositor's seat has
+// none: the window never gets the focus and the frame loop waits for events. A stop signal still
+// ends the game at once.
+TEST_F(Wayland, GameWaitingWithoutFocusEndsOnSigterm) {
+  Configure(1, 1);
+  StartGame({}, {"SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=0"});
+  std::this_thread::sleep_for(std::chrono::seconds(2));
   StopGame();
 }
 

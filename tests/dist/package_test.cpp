@@ -39,7 +39,8 @@ Ran Exec(const std::vector<std::string>& argv, double seconds, std::vector<std::
   ChildProcess child;
   Ran r;
   if (!toolsTmp.empty()) add.push_back("TMPDIR=" + toolsTmp);
-  if (!child.Start(argv, EnvironmentWith({"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "DEB_BUILD_OPTIONS", "TMPDIR"}, add))) {
+  if (!child.Start(
+          argv, EnvironmentWith({"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "DEB_BUILD_OPTIONS", "TMPDIR"}, add))) {
     r.err = "could not start " + argv[0];
     return r;
   }
@@ -161,7 +162,8 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
     SCOPED_TRACE("lintian");
     Ran lint = Exec({"/usr/bin/lintian", "--display-info", "--tag-display-limit", "0", changes}, 1200);
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
-    EXPECT_EQ(SystemTempEntries("mldbm-"), lintianFilesBefore) << "lintian wrote into the system's temporary folder";
+    EXPECT_EQ(SystemTempEntries("mldbm-"), lintianFilesBefore)
+        << "lintian wrote into the system's temporary folder";
     std::istringstream lines(lint.out);
     for (std::string line; std::getline(lines, line);)
       EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
