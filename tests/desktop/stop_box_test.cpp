@@ -98,7 +98,7 @@ TEST_F(StopBox, EnterClosesTheBoxAndTheGameEndsWithStatusOneWritingNothing) {
                               << game.StderrText();
     EXPECT_TRUE(game.Running()) << "the box waits for the player";
     server->Xdo({"windowfocus", "--sync", box});
-    server->Xdo({"key", "--window", box, "Return"});
+    server->Xdo({"key", "Return"});
     ASSERT_TRUE(game.Wait(20)) << "Enter did not close the box";
     EXPECT_EQ(game.ExitCode(), 1) << game.StderrText();
     EXPECT_NE(game.StderrText().find(c.reason), std::string::npos) << game.StderrText();
