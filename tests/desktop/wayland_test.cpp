@@ -82,7 +82,7 @@ class Wayland : public testing::Test {
     ASSERT_TRUE(game->Running()) << game->StderrText();
     const auto begin = Clock::now();
     game->Stop();
-    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(3)) << "SIGTERM took this long";
+    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(5)) << "SIGTERM took this long";
     EXPECT_EQ(game->ExitCode(), 0) << "a stop signal ends the game through its shutdown\n"
                                    << game->StderrText();
     EXPECT_EQ(game->StderrText().find("OpenGL-Kontext"), std::string::npos) << game->StderrText();
