@@ -235,6 +235,7 @@ void Steps() {
 
   // 14-15
   LogTime();
+  UseDefaultFloatingPoint();
   BuildSineTable();
   LogWrite("Sinustabellen erstellt.");
   LogWrite("Konfiguration geladen.");
