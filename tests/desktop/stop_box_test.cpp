@@ -60,15 +60,18 @@ class StopBox : public DesktopSuite {
     fs::copy_file(SKORVANE_GAME, folder + "skorvane");
   }
 
-  // The visible window of the box (the game's own window has the same title but is never shown
-  // before the start-up ends); empty when none came within the deadline.
+  // The box: the mapped window titled as the game that is none of the game's own (the splash and
+  // the main window bear the same title, and the splash stands until the box comes); empty when
+  // none came within the deadline.
   std::string WaitForBox(ChildProcess& game) {
     const auto deadline = Clock::now() + std::chrono::seconds(120);
     while (Clock::now() < deadline && game.Running()) {
-      std::string out;
-      if (server->Xdo({"search", "--onlyvisible", "--name", "^Skorvane:Kalvendrith$"}, &out) == 0 &&
-          !out.empty())
-        return out.substr(0, out.find('\n'));
+      for (const XServer::TopWindow& w : server->MappedTopWindows()) {
+        std::string title;
+        if (w.instance != "skorvane" && server->Xdo({"getwindowname", w.id}, &title) == 0 &&
+            title == "Skorvane:Kalvendrith\n")
+          return w.id;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return "";
@@ -122,8 +125,9 @@ TEST_F(StopBox, AStopSignalWhileTheBoxIsUpEndsTheGameWithinTwoSeconds) {
     EXPECT_LT(Clock::now() - sent, std::chrono::seconds(2));
     EXPECT_EQ(game.ExitCode(), 1) << game.StderrText();
     std::string out;
-    server->Xdo({"search", "--onlyvisible", "--name", "^Skorvane:Kalvendrith$"}, &out);
-    EXPECT_EQ(out, "") << "the box outlived the game";
+    for (const XServer::TopWindow& w : server->MappedTopWindows())
+      EXPECT_FALSE(server->Xdo({"getwindowname", w.id}, &out) == 0 && out == "Skorvane:Kalvendrith\n")
+          << "the box outlived the game";
     EXPECT_EQ(Snapshot({"config.ini", "scores.ini", "Game.sav"}), before);
     EXPECT_NE(ReadFile(folder + "skorvane.log").find("Skorvane wird beendet..."), std::string::npos);
   }
