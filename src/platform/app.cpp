@@ -264,11 +264,15 @@ void UseDesktopFullscreen() {
   SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// A display mode of exactly w x h that really switches the screen. Under Xwayland the modes are
-// emulated by the compositor (scaled, often blurred): there desktop full screen does better.
+// A display mode of exactly w x h that really switches the screen. Wayland switches none: SDL's
+// wayland driver offers emulated modes whose buffer the compositor may show unscaled in the middle
+// of the output (sway does), and under Xwayland the compositor scales them, often blurred. There
+// desktop full screen with the picture fitted does better.
 bool FindDisplayMode(int w, int h, SDL_DisplayMode& found) {
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  if (wayland && *wayland && SDL_strcmp(VideoDriverName(), "x11") == 0) return false;
+  if (SDL_strcmp(VideoDriverName(), "wayland") == 0 ||
+      (wayland && *wayland && SDL_strcmp(VideoDriverName(), "x11") == 0))
+    return false;
   int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0) display = 0;
   for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {

@@ -51,6 +51,7 @@ class Wayland : public testing::Test {
   void TearDown() override {
     if (game) game->Stop();
     game.reset();
+    if (server) server->UnplugKeyboard();
     if (!folder.empty()) fs::remove_all(folder);
   }
 
@@ -201,9 +202,11 @@ TEST_F(Wayland, GameWaitingWithoutFocusEndsOnSigterm) {
 // A window the player resizes shows the whole picture at its aspect; Alt+Enter fills the output
 // (1280 x 960 with bars of 32) and gives the window back; the shutdown keeps what was chosen.
 TEST_F(Wayland, ResizedWindowShowsTheWholePictureAndAltEnterFillsTheOutput) {
+  std::string why;
+  ASSERT_TRUE(server->PlugKeyboard(why)) << why;
   Configure(1, 1);
   StartGame();
-  Type({"-k", "space"});  // past the intro; the virtual keyboard also gives the window the focus
+  Type({"-k", "space"});  // past the intro
   bool held = false;
   ScreenWhen([](const Picture& p) { return PictureExactlyIn(p, kX0, kY0, kX0 + 1024, kY0 + 768); }, held);
   EXPECT_TRUE(held) << "the window is not centred at 1024 x 768";

@@ -113,6 +113,30 @@ int SwayServer::Type(const std::vector<std::string>& args, std::string* err) con
   return Tool(argv, nullptr, err);
 }
 
+bool SwayServer::PlugKeyboard(std::string& why) {
+  // wtype keeps its keyboard while it sleeps: an hour outlasts any test.
+  if (!keyboard_.Start({"/usr/bin/wtype", "-s", "3600000"}, Environment())) {
+    why = "wtype did not start (scripts/deps.sh installs it)";
+    return false;
+  }
+  // The seat shows the keyboard once wtype made it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string seats;
+  while (std::chrono::steady_clock::now() < deadline && keyboard_.Running()) {
+    if (Tool({"/usr/bin/swaymsg", "-t", "get_seats"}, &seats, nullptr) == 0 &&
+        seats.find("\"capabilities\": 0") == std::string::npos)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  why = "the seat got no keyboard: " + seats + keyboard_.StderrText();
+  keyboard_.Stop();
+  return false;
+}
+
+void SwayServer::UnplugKeyboard() {
+  keyboard_.Stop();
+}
+
 bool SwayServer::CaptureScreen(Picture& out, std::string& why) const {
   const std::string path = MakeTempFolder("capture") + "screen.png";
   std::string err;

@@ -22,10 +22,17 @@ class SwayServer {
   int Command(const std::string& command, std::string* out = nullptr) const;
   // wtype with these arguments (e.g. {"-M", "alt", "-k", "Return"}); its exit status.
   int Type(const std::vector<std::string>& args, std::string* err = nullptr) const;
+  // A keyboard that stays, as a desktop's does, until Unplug: each wtype brings a keyboard of its
+  // own and takes it away when done. NOTE: SDL 2.26's wayland driver crashes (in
+  // xkb_keymap_key_get_syms_by_level) when the seat's only keyboard goes and another comes while
+  // the game runs; with one that stays, the others come and go beside it.
+  bool PlugKeyboard(std::string& why);
+  void UnplugKeyboard();
 
  private:
   int Tool(const std::vector<std::string>& argv, std::string* out, std::string* err) const;
   ChildProcess server_;
+  ChildProcess keyboard_;
   std::string runtime_;
   std::string display_;
 };
