@@ -3,15 +3,17 @@
 
 #include "base/ini.h"
 #include "base/log.h"
+#include "base/language.h"
 #include "base/paths.h"
 
 tgameconfig gameConfig;
 uint8_t runMarker = 0;
 uint8_t configMarker = 0;
 
-const char* const kConfigMissingText =
-    "Bitte verwenden Sie vor dem ersten Start des Spiels das Programm config.exe um die "
-    "Grafikoptionen einzustellen.";
+// The game's box shows it in the player's language; the log and the harness keep it as it stands.
+// clang-format off
+const char* const kConfigMissingText = TrMark("Bitte verwenden Sie vor dem ersten Start des Spiels das Programm config.exe um die Grafikoptionen einzustellen.");
+// clang-format on
 
 bool ReadConfig(const std::string& folder, const tconfigpart& players) {
   IniFile ini;

@@ -87,7 +87,8 @@ std::string ResultText(int32_t code) {
   }
 }
 
-bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*displayFormat*/) {
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*displayFormat*/,
+                 std::string* reason) {
   std::string error;
   if (displayKind == DisplayKind::Recording) {
     LogWrite("Direct3D Device intialisiert.");
@@ -107,6 +108,7 @@ bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*display
     LogWrite("DirectX Initialisierungsfehler (CreateDevice): " +
              ResultText(static_cast<int32_t>(0x80004005u)));
     LogWrite(error);
+    if (reason) *reason = error;
     return false;
   }
   ownedDevice = plat::CreateGLDevice(true, drawLess);
@@ -114,6 +116,7 @@ bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*display
     LogWrite("DirectX Initialisierungsfehler (CreateDevice): " +
              ResultText(static_cast<int32_t>(0x80004005u)));
     LogWrite(error);
+    if (reason) *reason = error;
     ownedDevice.reset();
     return false;
   }

@@ -25,8 +25,9 @@ extern DisplayKind displayKind;
 // pixel. The picture is the same either way; tests compare the two.
 extern bool drawLess;
 
-// Creates the device for the main window; false after logging the reason.
-bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat);
+// Creates the device for the main window; false after logging the reason (also into error).
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat,
+                 std::string* error = nullptr);
 void ReleaseDisplay();
 
 void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, double y, double width,

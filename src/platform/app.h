@@ -62,7 +62,8 @@ void SwapMainWindow();
 void DrawableSize(int& w, int& h);
 
 bool PollAppEvent(AppEvent& ev);
-// Blocks until an event arrives, however long that takes (the loop without focus).
+// Blocks until an event arrives, however long that takes (the loop without focus), or a stop
+// signal does.
 void WaitAppEvent();
 // Where the 1024 x 768 picture lies in an area of the window, in that area's units.
 struct PictureRect {
@@ -89,6 +90,8 @@ void ShowCursor(bool show);
 void ShowWaitCursor();
 bool WaitCursorShown();
 
+// Shows the box and returns once it is closed, or at once after a stop signal, which closes it.
+// On a driver nobody sees (or where no box can be shown) the text goes to stderr instead.
 void ShowMessage(const std::string& title, const std::string& text);
 
 // The small borderless start-up window (104 x 50) with the game's emblem, centred on the screen.

@@ -154,7 +154,8 @@ void ReadSaveFiles(const std::string& folder) {
   std::string data;
   std::string savPath = folder + "Game.sav";
   if (FileExists(savPath)) {
-    if (!ReadWholeFile(savPath, data) || data.empty()) throw IoError("Lesefehler: " + ResolvePath(savPath));
+    if (!ReadWholeFile(savPath, data) || data.empty())
+      throw IoError("Lesefehler: " + ResolvePath(savPath), IoError::Kind::PlayerFile);
     levelReached = (levelReached & ~0xFF) | static_cast<uint8_t>(data[0]);
   }
   std::string scorePath = folder + "scores.ini";
@@ -162,13 +163,15 @@ void ReadSaveFiles(const std::string& folder) {
     DefaultHighscores();
     return;
   }
-  if (!ReadWholeFile(scorePath, data)) throw IoError("Lesefehler: " + ResolvePath(scorePath));
+  if (!ReadWholeFile(scorePath, data))
+    throw IoError("Lesefehler: " + ResolvePath(scorePath), IoError::Kind::PlayerFile);
   thighscore table[10];
   size_t pos = 0;
   for (thighscore& entry : table) {
-    if (pos + 1 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath));
+    if (pos + 1 > data.size())
+      throw IoError("Lesefehler: " + ResolvePath(scorePath), IoError::Kind::PlayerFile);
     size_t len = static_cast<uint8_t>(data[pos++]);
-    if (pos + len + 4 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath));
+    if (pos + len + 4 > data.size()) throw IoError("Lesefehler: " + ResolvePath(scorePath), IoError::Kind::PlayerFile);
     SplitStoredName(UnscrambleName(data.substr(pos, len), ScoreKey()), entry);
     pos += len;
     uint32_t v = 0;
@@ -186,7 +189,7 @@ void WriteSaveFiles(const std::string& folder) {
   std::string error;
   std::string savPath = ResolvePath(folder + "Game.sav");
   if (!WriteFileAtomic(savPath, std::string(1, static_cast<char>(levelReached & 0xFF)), error))
-    throw IoError("Schreibfehler: " + error);
+    throw IoError("Schreibfehler: " + error, IoError::Kind::PlayerFolder);
   std::string out;
   for (const thighscore& entry : highscores) {
     // Names are capped at 255 bytes: the length byte holds no more.
@@ -198,7 +201,7 @@ void WriteSaveFiles(const std::string& folder) {
     for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
   }
   if (!WriteFileAtomic(ResolvePath(folder + "scores.ini"), out, error))
-    throw IoError("Schreibfehler: " + error);
+    throw IoError("Schreibfehler: " + error, IoError::Kind::PlayerFolder);
   // The links only add to the table: a failure costs a log line, never the scores. Without a link
   // there is no file (a player who never set a score gets none); one left from before goes, so
   // no old link can stand again when an entry happens to match it later.
