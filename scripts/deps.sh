@@ -11,7 +11,8 @@ PACKAGES=(
   libenet-dev
   libmp3lame-dev xmp zip
   time valgrind
-  xvfb imagemagick xdotool
+  xvfb xfonts-base imagemagick xdotool
+  sway grim wtype libdecor-0-plugin-1-cairo
   desktop-file-utils appstream man-db groff-base shared-mime-info
   gettext
   debhelper dpkg-dev fakeroot lintian

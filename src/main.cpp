@@ -1,9 +1,10 @@
 // The game: the main window and its idle-driven frame loop, recording every level into Replays/.
 // Reads no command line beyond --help, --version, a replay to show and a network match to open.
 #include <cstdio>
-#include <ctime>
+#include <string>
 
-#include "frontend/keys.h"
+#include "frontend/menu.h"
+#include "frontend/netscreen.h"
 #include "net/packet.h"
 #include "net/session.h"
 #include "platform/app.h"
@@ -14,6 +15,7 @@
 #include "shell/replayrun.h"
 #include "shell/startup.h"
 #include "shell/window.h"
+#include "world/frontend.h"
 
 int main(int argc, char** argv) {
   std::string replayFile;
@@ -29,55 +31,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::InstallStopSignals();
-  bool running = true;
-  bool waitForEvent = false;
-  while (running) {
-    if (waitForEvent) plat::WaitAppEvent();
-    plat::AppEvent ev;
-    while (plat::PollAppEvent(ev)) {
-      switch (ev.type) {
-        case plat::AppEvent::Close:
-          running = false;
-          break;
-        case plat::AppEvent::Char:
-          FormKeyPress(ev.ch);
-          break;
-        case plat::AppEvent::KeyUp:
-          FormKeyUp(ev.virtualKey);
-          break;
-        case plat::AppEvent::MouseDown:
-          FormMouseDown(ev.button);
-          break;
-        case plat::AppEvent::MouseUp:
-          FormMouseUp(ev.button);
-          break;
-        case plat::AppEvent::FocusChange:
-          FormFocusChange(ev.focused);
-          break;
-        case plat::AppEvent::ToggleFullscreen:
-          FormToggleFullscreen();
-          break;
-        default:
-          break;
-      }
-    }
-    if (!running) break;
-    waitForEvent = GameOnIdle();
-    if (!startupPending && startupEnd != StartupEnd::Normal) break;
-    if ((net.host || net.join) && startupEnd == StartupEnd::Normal) {
-      // After the start-up: the match opens with the machine's own setup read.
-      tnetoptions o;
-      o.gameVersion = GameVersion();
-      o.seed = static_cast<uint32_t>(std::time(nullptr));
-      const uint16_t port = static_cast<uint16_t>(net.port ? net.port : kNetDefaultPort);
-      std::string error;
-      if (!(net.host ? NetHost(port, o, error) : NetJoin(net.address, port, o, error)))
-        std::fprintf(stderr, "Skorvane:Kalvendrith: Netzwerkspiel: %s\n", error.c_str());
-      net = tnetrequest{};
-    }
-    // A stop signal ends the game after the frame, through the same shutdown as closing.
-    if (plat::StopRequested()) break;
-  }
+  netGameVersion = GameVersion();
+  // Once the start-up is through, a match asked for on the command line opens on the network
+  // screen, as its buttons would open it.
+  RunWindowLoop([&net] {
+    if (!(net.host || net.join) || startupPending || startupEnd != StartupEnd::Normal) return;
+    const uint16_t port = static_cast<uint16_t>(net.port ? net.port : kNetDefaultPort);
+    OpenMenuScreen(netScreen);
+    const bool opened =
+        net.host ? NetScreenHost(port) : NetScreenJoin(net.address + ":" + std::to_string(port));
+    if (!opened) std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", netForm.problem.c_str());
+    net = tnetrequest{};
+  });
   Shutdown();
   plat::AppQuit();
   return startupEnd == StartupEnd::Normal ? 0 : 1;

@@ -15,6 +15,9 @@ FUZZ_TARGET(netpacket) {
   FUZZ_CHECK(p.text.size() <= kNetMaxText && p.levelFile.size() <= kNetMaxText);
   if (p.protocol != kNetProtocolVersion) return 0;
   const std::vector<uint8_t> again = EncodeNetPacket(p);
+  // Whatever reads back also goes out again within the largest packet (a reply never outgrows
+  // its request).
+  FUZZ_CHECK(again.size() <= kNetMaxPacket);
   tnetpacket back;
   FUZZ_CHECK(DecodeNetPacket(again.data(), again.size(), back, why));
   FUZZ_CHECK(EncodeNetPacket(back) == again);

@@ -4,6 +4,7 @@
 #include "base/simmath.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -26,34 +27,32 @@ constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
 // tan(pi/8): above it atan takes the pi/4 step.
 constexpr double kTanPiOver8 = 0x1.a827999fcef32p-2;
 
-constexpr double Fact(int n) { return n <= 1 ? 1.0 : n * Fact(n - 1); }
+constexpr double Fact(int n) {
+  return n <= 1 ? 1.0 : n * Fact(n - 1);
+}
+
+// Horner's rule from the highest coefficient down: c[0] + x (c[1] + x (c[2] + ...)).
+template <size_t N>
+double Horner(double x, const double (&c)[N]) {
+  double p = c[N - 1];
+  for (size_t i = N - 1; i-- > 0;) p = c[i] + x * p;
+  return p;
+}
 
 // sin r for |r| <= pi/4 (a little more after reduction): the Taylor series to r^17.
 double SinKernel(double r) {
+  static constexpr double c[] = {-1.0 / Fact(3),  1.0 / Fact(5),  -1.0 / Fact(7),  1.0 / Fact(9),
+                                 -1.0 / Fact(11), 1.0 / Fact(13), -1.0 / Fact(15), 1.0 / Fact(17)};
   const double r2 = r * r;
-  double p = 1.0 / Fact(17);
-  p = -1.0 / Fact(15) + r2 * p;
-  p = 1.0 / Fact(13) + r2 * p;
-  p = -1.0 / Fact(11) + r2 * p;
-  p = 1.0 / Fact(9) + r2 * p;
-  p = -1.0 / Fact(7) + r2 * p;
-  p = 1.0 / Fact(5) + r2 * p;
-  p = -1.0 / Fact(3) + r2 * p;
-  return r + r * (r2 * p);
+  return r + r * (r2 * Horner(r2, c));
 }
 
 // cos r for |r| <= pi/4: the Taylor series to r^18.
 double CosKernel(double r) {
+  static constexpr double c[] = {-1.0 / Fact(4),  1.0 / Fact(6),  -1.0 / Fact(8),  1.0 / Fact(10),
+                                 -1.0 / Fact(12), 1.0 / Fact(14), -1.0 / Fact(16), 1.0 / Fact(18)};
   const double r2 = r * r;
-  double p = 1.0 / Fact(18);
-  p = -1.0 / Fact(16) + r2 * p;
-  p = 1.0 / Fact(14) + r2 * p;
-  p = -1.0 / Fact(12) + r2 * p;
-  p = 1.0 / Fact(10) + r2 * p;
-  p = -1.0 / Fact(8) + r2 * p;
-  p = 1.0 / Fact(6) + r2 * p;
-  p = -1.0 / Fact(4) + r2 * p;
-  return 1.0 + r2 * (-0.5 + r2 * -p);
+  return 1.0 + r2 * (-0.5 + r2 * -Horner(r2, c));
 }
 
 // sin x with `shift` quarter turns added (1 gives cos x).
@@ -93,9 +92,13 @@ double AtanPositive(double t) {
 
 }  // namespace
 
-double SimSin(double x) { return SinQuarter(x, 0); }
+double SimSin(double x) {
+  return SinQuarter(x, 0);
+}
 
-double SimCos(double x) { return SinQuarter(x, 1); }
+double SimCos(double x) {
+  return SinQuarter(x, 1);
+}
 
 double SimAsin(double x) {
   if (!(x >= -1.0 && x <= 1.0)) return kNaN;

@@ -8,6 +8,8 @@
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
 #include "frontend/nameentry.h"
+#include "frontend/netscreen.h"
+#include "frontend/replayviewer.h"
 #include "gameplay/game.h"
 #include "gameplay/players.h"
 #include "input/input.h"
@@ -22,8 +24,11 @@ constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
 void FormKeyPress(uint8_t ch) {
   // The Enter or space that just clicked a menu control, and its repeats, are spent.
   if (MenuNavigationSwallowsChar(ch)) return;
-  // In a network match only Escape (the end, for both) and the frame-rate line are keys.
-  if (NetMatchRunning()) {
+  // While a replay shows, the player's keys steer it; only its own recorded keys reach the game.
+  if (ViewerTakesChar(ch)) return;
+  // In a network match (and its briefing) only Escape (the end, for both) and the frame-rate line
+  // are keys.
+  if (NetMatchRunning() || NetPhaseNow() == NetPhase::Briefing) {
     if (ch == kEscape) NetCancel();
     if (ch == 'f') showFrameRate = !showFrameRate;
     return;
@@ -34,6 +39,8 @@ void FormKeyPress(uint8_t ch) {
     return;
   }
   NetDismiss();
+  // The network screen's fields take what is typed.
+  if (NetScreenTakesChar(ch)) return;
   ReplayTypedKey(ch);
   // Every step runs for every key, in this order; a flag one step changes is seen by the next.
   const bool creditsWereRunning = creditsActive;
@@ -61,7 +68,7 @@ void FormKeyPress(uint8_t ch) {
     menuActive = true;
     creditsActive = false;
     // The options screen keeps its flag: it opens again with the menu.
-    setupScreen = levelScreen = controlsScreen = scoresScreen = false;
+    setupScreen = levelScreen = controlsScreen = scoresScreen = replaysScreen = false;
     nameEntryActive = false;
     HideSetupWidgets();
   }

@@ -25,8 +25,9 @@ extern DisplayKind displayKind;
 // pixel. The picture is the same either way; tests compare the two.
 extern bool drawLess;
 
-// Creates the device for the main window; false after logging the reason.
-bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat);
+// Creates the device for the main window; false after logging the reason (also into error).
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat,
+                 std::string* error = nullptr);
 void ReleaseDisplay();
 
 void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, double y, double width,
@@ -38,6 +39,19 @@ void BeginScene();
 void ClearScene();
 void EndScene();
 void PresentScene();
+
+// A frame run but not shown (fast replay playback, a frame re-run for a rollback or the sync
+// test): every draw, clear and present is dropped, hooks included, so the harness's logs see only
+// what reaches the screen.
+extern bool sceneHidden;
+// While set, the DrawSprite calls since the scene's last clear are kept, so a replay that pauses
+// or runs slower than the screen can show its last picture again without running the game.
+void KeepSceneDraws(bool keep);
+// The calls kept so far become the held picture (the frame's level picture, not the menu of its
+// last frame); RedrawHeldScene draws that picture again into the current scene.
+void HoldKeptScene();
+void RedrawHeldScene();
+void ForgetHeldScene();
 
 // The harness's draw log sees every DrawSprite call with its arguments as passed.
 struct DrawSpriteCall {
@@ -51,10 +65,6 @@ struct DrawSpriteCall {
 extern std::function<void(const DrawSpriteCall&)> drawSpriteHook;
 // Called after a scene's last draw, before it is presented (harness screenshots).
 extern std::function<void()> beforePresentHook;
-
-// Frames re-run for a rollback or the sync test draw nothing and present nothing: the picture
-// is the one of the frame as first run.
-extern bool drawingHeld;
 
 // Text of a Direct3D-style result code for the log lines.
 std::string ResultText(int32_t code);

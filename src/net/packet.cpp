@@ -93,12 +93,14 @@ void WritePlayer(Writer& w, const tnetplayer& p) {
   w.U8(static_cast<uint8_t>(p.shipindex));
   w.U32(p.colour);
   w.F64(p.diff);
+  w.U8(p.autoFire);
 }
 
 void ReadPlayer(Reader& r, tnetplayer& p) {
   p.shipindex = r.U8();
   p.colour = r.U32();
   p.diff = r.F64();
+  r.Flag(p.autoFire);
   if (p.shipindex > 1) r.Fail("no such ship");
   if (!std::isfinite(p.diff) || p.diff < 0 || p.diff > 100) r.Fail("a difficulty out of range");
 }
@@ -127,6 +129,9 @@ std::vector<uint8_t> EncodeNetPacket(const tnetpacket& p) {
         const treplayoptions& o = p.options;
         for (uint8_t v : {o.noanim, o.alphastars, o.lflares, o.sflares, o.sparks, o.swaves, o.glows}) w.U8(v);
         w.U32(static_cast<uint32_t>(o.PartDens));
+        w.U8(static_cast<uint8_t>(o.gameSpeed));
+        w.U8(o.autoFire[0]);
+        w.U8(o.autoFire[1]);
       } else {
         // Padded: the reply to a request is never larger than the request.
         w.out.resize(kNetMaxPacket, 0);
@@ -205,6 +210,11 @@ bool DecodeNetPacket(const uint8_t* data, size_t size, tnetpacket& out, std::str
           r.Flag(*v);
         o.PartDens = static_cast<int32_t>(r.U32());
         if (o.PartDens < -1000000 || o.PartDens > 1000000) r.Fail("a particle density out of range");
+        o.gameSpeed = r.U8();
+        if (o.gameSpeed < 50 || o.gameSpeed > 100 || o.gameSpeed % 10 != 0)
+          r.Fail("a game speed out of range");
+        r.Flag(o.autoFire[0]);
+        r.Flag(o.autoFire[1]);
       } else {
         r.pos = size;  // the padding
       }

@@ -15,7 +15,8 @@ inline constexpr uint8_t kNetMagic[4] = {'S', 'K', 'V', 'N'};
 // No packet of ours is longer; the handshake's request is padded to exactly this much, so a
 // reply (never larger than its request) cannot be used to amplify a forged request.
 inline constexpr size_t kNetMaxPacket = 512;
-inline constexpr size_t kNetMaxText = 120;
+// The Welcome carries four texts: at this cap it still fits in the Hello's size.
+inline constexpr size_t kNetMaxText = 100;
 inline constexpr int kNetMaxInputs = 64;
 
 enum class NetKind : uint8_t {
@@ -45,6 +46,7 @@ struct tnetplayer {
   int32_t shipindex = 0;
   uint32_t colour = 0;
   double diff = 1.0;
+  uint8_t autoFire = 0;  // the player's own comfort setting: it decides what a held fire key does
 };
 
 struct tnetpacket {

@@ -15,6 +15,7 @@
 #include "base/numeric.h"
 #include "base/savestate.h"
 #include "base/timer.h"
+#include "effects/calm.h"
 #include "gameplay/game.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
@@ -30,6 +31,7 @@
 #include "world/scores.h"
 
 tnetstats netStats;
+std::string netGameVersion;
 std::function<std::unique_ptr<plat::NetTransport>()> netTransportMaker = [] {
   return plat::CreateEnetTransport();
 };
@@ -101,6 +103,11 @@ struct tsession {
   tnetplayer joiner;       // the host's: the joining player's setup, from the Hello
   bool levelOver = false;  // the level ended in a confirmed frame
   bool peerGone = false;
+  // The briefing: when it ends, and the game as the level was loaded (the menu's frames under
+  // the briefing draw from the generator as many times as this machine shows them).
+  uint32_t briefingEndMs = 0;
+  uint32_t lastKeepAliveMs = 0;
+  tgamestate loaded;
 };
 // The transport of an ended session, still serviced a moment so its last packets (the quit, the
 // last inputs) leave before the socket closes.
@@ -159,7 +166,16 @@ void Refuse(uint32_t peer, NetRefusal r, const std::string& detail) {
 tnetplayer OwnPlayer() {
   // The machine's own player 1 setup.
   const tplayer& p = s.setupSaved ? s.saved.players[0] : playerStates[0];
-  return {p.shipindex, p.colour, p.diff};
+  const uint8_t autoFire = s.setupSaved ? s.saved.options.autoFire[0] : gameConfig.autoFire[0];
+  return {p.shipindex, p.colour, p.diff, autoFire};
+}
+
+// The host's options that change play, with each player's own auto-fire.
+treplayoptions MatchOptions() {
+  treplayoptions o = s.saved.options;
+  o.autoFire[0] = OwnPlayer().autoFire;
+  o.autoFire[1] = s.joiner.autoFire;
+  return o;
 }
 
 void SaveLocalSetup() {
@@ -226,6 +242,10 @@ void EndMatch(const std::string& text, bool normal, LevelEnd how) {
     }
     RecorderHold(false);
     StopRecording();
+    KeepSceneDraws(false);
+    ForgetHeldScene();
+    ToMenu();
+  } else if (s.phase == NetPhase::Briefing) {
     ToMenu();
   } else {
     RestoreLocalSetup();
@@ -296,20 +316,37 @@ void StartMatch(const tnetplayer& host, const tnetplayer& join, int32_t levelK, 
   ApplyReplayOptions(options);
   SharedPlayers(host, join);
   introActive = creditsActive = endTextActive = nameEntryActive = false;
-  setupScreen = levelScreen = controlsScreen = scoresScreen = optionsScreen = false;
+  setupScreen = levelScreen = controlsScreen = scoresScreen = optionsScreen = comfortScreen = replaysScreen =
+      false;
   GameSpeed = 30.0;
   slowTimer = 0;
   tickAccumulator = 0;
   levelIndex = levelK;
   SeedRandom(seed);
+  s.options.seed = seed;
   ResetScores();
   LoadLevel();
+  // Both see the briefing (the keys wait), then the level starts from the game as loaded.
+  menuActive = true;
+  briefingActive = true;
+  s.loaded.Save();
+  s.phase = NetPhase::Briefing;
+  // The joining side hears the Welcome half a round trip after it left the host, which starts
+  // its briefing a whole round trip after sending it: both first frames come at about the same
+  // moment, and neither side starts out predicting the other's late inputs.
+  s.briefingEndMs = Now() + kNetBriefingMs + (s.local == 1 ? static_cast<uint32_t>(netStats.rtt) / 2 : 0);
+}
+
+void PlayLevel() {
+  s.loaded.Load();
   StartLevel();
   // The music's draw depends on this machine's own music files: both go on from the same draws.
-  SeedRandom(seed ^ 0x9E3779B9u);
+  SeedRandom(s.options.seed ^ 0x9E3779B9u);
   if (levelWatch.started) levelWatch.started();
 
   s.phase = NetPhase::Playing;
+  ForgetHeldScene();
+  KeepSceneDraws(true);
   s.frame = s.confirmed = s.remoteKnown = s.localCaptured = s.peerHas = s.peerFrame = 0;
   s.frames.assign(256, tnetframe{});
   s.frames[0].remoteKnown = true;
@@ -338,8 +375,12 @@ uint16_t BitsOf(int64_t f) {
 
 uint8_t CaptureLocal() {
   uint8_t bits = 0;
+  // As at home: an action bound to a key also takes the standard layout of this machine's first
+  // player's pad (the match's own bindings take no pad control).
   for (int a = 0; a < kReplayActions; ++a)
-    if (InputDown(s.localBinding[a][0], s.localBinding[a][1])) bits |= static_cast<uint8_t>(1u << a);
+    if (InputDown(s.localBinding[a][0], s.localBinding[a][1]) ||
+        (s.localBinding[a][0] == 0 && padLayoutInput && padLayoutInput(0, a)))
+      bits |= static_cast<uint8_t>(1u << a);
   return bits;
 }
 
@@ -375,15 +416,17 @@ void RunFrame(int64_t f, Run how) {
   const bool confirm = f == s.confirmed + 1 && n.remoteKnown;
   RecorderHold(!confirm);
   HoldInputBits(BitsOf(f));
-  const double step = GameSpeed / 60.0;
+  // The host's comfort speed slows the level on both sides alike.
+  const double step = GameSpeed / 60.0 * (menuActive ? 1.0 : GameSpeedFactor());
   if (how == Run::Again) {
     RerunFrame(step, BitsOf(f));
   } else {
-    drawingHeld = how == Run::Unseen;
+    sceneHidden = how == Run::Unseen;
     FrameTime = step;
     StepFrameTimer();
+    CalmFrameBegins();
     GameTick();
-    drawingHeld = false;
+    sceneHidden = false;
   }
   if (confirm) {
     s.confirmed = f;
@@ -414,17 +457,11 @@ void Rollback() {
   netStats.maxRollback = std::max(netStats.maxRollback, static_cast<int32_t>(count));
 }
 
-// The picture of the frame as it stands, with nothing moved: save, a frame of no time, load.
+// No frame due: the picture of the last frame run, drawn again. Running a frame of no time
+// instead would touch whatever a tick changes regardless of time, and the frames run would no
+// longer be the other side's.
 void DrawStill() {
-  tgamestate& keep = ring[(s.frame + 1) % kRing];
-  keep.Save();
-  RecorderHold(true);
-  soundHeld = true;
-  FrameTime = 0;
-  StepFrameTimer();
-  GameTick();
-  soundHeld = false;
-  keep.Load();
+  RedrawHeldScene();
 }
 
 void HandleInput(const tnetpacket& p) {
@@ -488,6 +525,8 @@ void HostHello(uint32_t peer, const tnetpacket& p) {
   }
   s.peer = peer;
   netStats.connected = true;
+  // The joining player, kept until the Ready.
+  s.joiner = p.player;
   tnetpacket w;
   w.kind = NetKind::Welcome;
   w.gameVersion = s.options.gameVersion;
@@ -500,10 +539,8 @@ void HostHello(uint32_t peer, const tnetpacket& p) {
   w.language = language.code;
   w.dataDigest = DataDigest(s.options.levelIndex);
   w.seed = s.options.seed;
-  w.options = CurrentReplayOptions();
+  w.options = MatchOptions();
   s.helloSentMs = w.time;
-  // The joining player, kept until the Ready.
-  s.joiner = p.player;
   Send(w, plat::NetChannel::Reliable);
   s.status = Tr("Mitspieler gefunden, das Spiel beginnt...");
 }
@@ -575,7 +612,7 @@ void HandlePacket(const plat::NetEvent& ev) {
       if (s.role == NetRole::Host && s.phase == NetPhase::Waiting) {
         NoteRoundTrip(p.echo, 0);
         s.local = 0;
-        StartMatch(OwnPlayer(), s.joiner, s.options.levelIndex, s.options.seed, CurrentReplayOptions());
+        StartMatch(OwnPlayer(), s.joiner, s.options.levelIndex, s.options.seed, MatchOptions());
       }
       break;
     case NetKind::Refuse:
@@ -681,7 +718,10 @@ void PlayFrames() {
     drawn = drawn || last;
     if (s.levelOver) break;
   }
-  if (!drawn) DrawStill();
+  if (drawn)
+    HoldKeptScene();
+  else
+    DrawStill();
   if (s.interrupted)
     DrawFontText(Tr("Verbindung unterbrochen"), 312, 300, ColorRGB(255, 80, 80), -1, 0,
                  FixedTexture(fixedtex::font), 30);
@@ -742,7 +782,7 @@ bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port)
 
 namespace {
 bool Open(NetRole role, const tnetoptions& o, std::string& error) {
-  if (s.phase == NetPhase::Waiting || s.phase == NetPhase::Playing) {
+  if (NetSessionOpen()) {
     error = "a network game is already open";
     return false;
   }
@@ -805,18 +845,41 @@ void NetFrame() {
     }
     if (static_cast<int32_t>(Now() - linger.until) >= 0) linger.transport.reset();
   }
-  if (s.phase != NetPhase::Waiting && s.phase != NetPhase::Playing) return;
+  if (!NetSessionOpen()) return;
   PollTransport();
   if (s.phase == NetPhase::Waiting && s.role == NetRole::Join && s.peer == 0 &&
       Now() - s.lastReceiveMs >= kNetTimeoutMs) {
     EndMatch(Tr("Keine Verbindung zum Gastgeber."), false, LevelEnd::Shutdown);
     return;
   }
+  if (s.phase == NetPhase::Briefing) {
+    const uint32_t now = Now();
+    if (now - s.lastReceiveMs >= kNetTimeoutMs) {
+      EndMatch(Tr("Die Verbindung ist abgerissen."), false, LevelEnd::Shutdown);
+      return;
+    }
+    // The other side hears that this one is still there (and measures the round trip).
+    if (now - s.lastKeepAliveMs >= 100) {
+      s.lastKeepAliveMs = now;
+      SendInputs();
+    }
+    if (static_cast<int32_t>(now - s.briefingEndMs) >= 0) PlayLevel();
+  }
   if (s.phase == NetPhase::Playing) PlayFrames();
 }
 
+bool NetSessionOpen() {
+  return s.phase == NetPhase::Waiting || s.phase == NetPhase::Briefing || s.phase == NetPhase::Playing;
+}
+
+void NetSetLevel(int32_t levelK) {
+  if (s.role == NetRole::Host && s.phase == NetPhase::Waiting && s.peer == 0 && levelK >= 0 &&
+      levelK < static_cast<int32_t>(levelFiles.size()))
+    s.options.levelIndex = levelK;
+}
+
 void NetCancel() {
-  if (s.phase == NetPhase::Playing) {
+  if (s.phase == NetPhase::Playing || s.phase == NetPhase::Briefing) {
     Quit(NetQuitReason::Escape, Tr("Das Netzwerkspiel wurde beendet."), LevelEnd::Escape);
   } else if (s.phase == NetPhase::Waiting) {
     EndMatch("", false, LevelEnd::Shutdown);

@@ -32,6 +32,11 @@ inline constexpr int kNetMaxInputDelay = 4;
 inline constexpr int kNetDigestEvery = 60;
 inline constexpr uint32_t kNetInterruptedMs = 750;
 inline constexpr uint32_t kNetTimeoutMs = 10000;
+// Both sides show the level's briefing this long before its first frame.
+inline constexpr uint32_t kNetBriefingMs = 4000;
+
+// The game's version the handshake compares; the program sets it at its start.
+extern std::string netGameVersion;
 
 struct tnetoptions {
   std::string gameVersion;
@@ -49,8 +54,12 @@ bool NetJoin(const std::string& address, uint16_t port, const tnetoptions& o, st
 // "host:port", "host" (the default port), "[v6]:port"; false on a bad port.
 bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port);
 
-enum class NetPhase { Off, Waiting, Playing, Ended };
+enum class NetPhase { Off, Waiting, Briefing, Playing, Ended };
 NetPhase NetPhaseNow();
+// Waiting, briefing or playing: a session the other side takes part in (or is awaited for).
+bool NetSessionOpen();
+// The host's level while it waits (the menu's choice); ignored once the other side has joined.
+void NetSetLevel(int32_t levelK);
 // The level's frames are the match's: the frame loop calls NetFrame instead of the game tick.
 bool NetMatchRunning();
 // Every frame while a session is open (waiting or playing).

@@ -3,6 +3,7 @@
 
 #include "audio/audio.h"
 #include "base/timer.h"
+#include "effects/calm.h"
 #include "gameplay/game.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -72,12 +73,16 @@ void RerunFrame(double frameTime, uint16_t input) {
   const bool wasHeld = heldInput.held;
   const uint16_t wasBits = heldInput.bits;
   HoldInputBits(input);
-  drawingHeld = true;
+  const bool wasHidden = sceneHidden;
+  sceneHidden = true;
   soundHeld = true;
   FrameTime = frameTime;
   StepFrameTimer();
+  // Each frame gets its own allowance of brightening, as in the frame loop: the frame's first run
+  // spent the one of its time.
+  CalmFrameBegins();
   GameTick();
-  drawingHeld = false;
+  sceneHidden = wasHidden;
   soundHeld = false;
   if (wasHeld) {
     heldInput.bits = wasBits;

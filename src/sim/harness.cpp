@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "base/numeric.h"
-#include "base/paths.h"
 #include "frontend/keys.h"
+#include "frontend/replayviewer.h"
 #include "graphics/display.h"
 #include "net/session.h"
 #include "platform/app.h"
@@ -28,6 +27,8 @@
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/replayrun.h"
+#include "base/numeric.h"
+#include "base/paths.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 #include "sim/level_start.h"
@@ -179,8 +180,7 @@ int RunHarness(int argc, char** argv) {
     }
   }
   if (o.nullDevice && o.window) return Usage("--null-device and --window exclude each other");
-  if (o.nullDevice && !o.screenshots.empty())
-    return Usage("--screenshot needs a render device (not --null-device)");
+  if (o.nullDevice && !o.screenshots.empty()) return Usage("--screenshot needs a render device (not --null-device)");
   if (o.verify && o.replay.empty()) return Usage("--verify needs --replay");
   if (!o.replay.empty() && o.level >= 0) return Usage("--replay and --level exclude each other");
   const bool net = o.netHostPort > 0 || !o.netJoin.empty();
@@ -193,13 +193,14 @@ int RunHarness(int argc, char** argv) {
     if (LoadReplayFile(o.replay, replay, why) != ReplayProblem::None) return Usage(why);
     // The replay's options and scores are not this folder's: nothing is written back.
     keepPlayerFiles = true;
-    const int64_t length = static_cast<int64_t>(replay.frames.size());
-    if (!o.framesGiven || o.frames == 0 || o.frames > length) o.frames = length;
+    // Without --frames the run ends with the replay, at whatever speed it is steered to.
+    if (!o.framesGiven) o.frames = 0;
   }
+  // The fixed clock runs one recorded frame per frame at normal speed; the real one paces them.
+  viewerPaceByClock = o.realtime;
   if (!o.record.empty()) {
     std::string folder = o.record.substr(0, o.record.find_last_of('/') + 1);
-    if (!folder.empty() && !FolderExists(folder))
-      return Usage("cannot write " + o.record + ": no such folder");
+    if (!folder.empty() && !FolderExists(folder)) return Usage("cannot write " + o.record + ": no such folder");
     RecordNextLevelInto(o.record, GameVersion());
   }
 
@@ -232,6 +233,11 @@ int RunHarness(int argc, char** argv) {
   plat::ScriptedInput scripted;
   scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
   for (int n : script.pluggedInLater) scripted.AbsentAtStart(n - 1);
+  for (int n : script.controllers) {
+    scripted.joysticks.resize(std::max(scripted.joysticks.size(), static_cast<size_t>(n)));
+    scripted.pads.resize(scripted.joysticks.size());
+    scripted.pads[static_cast<size_t>(n - 1)].controller = plat::PadType::Generic;
+  }
   if (o.window) scripted.alsoReal = &plat::SdlInput();
   // What the script holds; the pilot's keys go on top of it afresh every frame.
   uint8_t scriptKeys[256] = {};
@@ -289,7 +295,7 @@ int RunHarness(int argc, char** argv) {
 
   auto finish = [&](int code) {
     // The other side hears of the end at once, not after its timeout.
-    if (NetPhaseNow() == NetPhase::Waiting || NetPhaseNow() == NetPhase::Playing) NetCancel();
+    if (NetSessionOpen()) NetCancel();
     for (int i = 0; i < 100 && NetLingering(); ++i) {
       plat::NetSleepMs(10);
       NetFrame();
@@ -316,9 +322,11 @@ int RunHarness(int argc, char** argv) {
     std::fprintf(stderr, "skorvane-sim: start-up stopped: %s\n", startupError.c_str());
     return finish(3);
   }
+  // The version the handshake compares (the network screen's matches too).
+  netGameVersion = GameVersion();
   if (net) {
     tnetoptions no;
-    no.gameVersion = GameVersion();
+    no.gameVersion = netGameVersion;
     no.levelIndex = o.level >= 0 ? o.level : 0;
     no.seed = o.seed;
     no.conditions = o.netConditions;
@@ -340,7 +348,7 @@ int RunHarness(int argc, char** argv) {
   }
   if (!o.replay.empty()) {
     std::string why;
-    if (BeginPlayback(std::move(replay), why) != ReplayProblem::None) {
+    if (StartReplayNow(std::move(replay), ViewerFrom::CommandLine, why) != ReplayProblem::None) {
       std::fprintf(stderr, "skorvane-sim: %s: %s\n", o.replay.c_str(), why.c_str());
       return finish(2);
     }
@@ -359,29 +367,15 @@ int RunHarness(int argc, char** argv) {
       plat::AppEvent ev;
       while (plat::PollAppEvent(ev)) {
         switch (ev.type) {
-          case plat::AppEvent::Close:
-            closed = true;
-            break;
-          case plat::AppEvent::Char:
-            FormKeyPress(ev.ch);
-            break;
-          case plat::AppEvent::KeyUp:
-            FormKeyUp(ev.virtualKey);
-            break;
-          case plat::AppEvent::MouseDown:
-            FormMouseDown(ev.button);
-            break;
-          case plat::AppEvent::MouseUp:
-            FormMouseUp(ev.button);
-            break;
-          case plat::AppEvent::FocusChange:
-            FormFocusChange(ev.focused);
-            break;
-          case plat::AppEvent::ToggleFullscreen:
-            FormToggleFullscreen();
-            break;
-          default:
-            break;
+          case plat::AppEvent::Close: closed = true; break;
+          case plat::AppEvent::Char: FormKeyPress(ev.ch); break;
+          case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
+          case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
+          case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
+          case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
+          case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
+          case plat::AppEvent::DropFile: FormFileDropped(ev.path); break;
+          default: break;
         }
       }
     }
@@ -389,45 +383,35 @@ int RunHarness(int argc, char** argv) {
     if (events != script.byFrame.end()) {
       for (const ScriptEvent& e : events->second) {
         switch (e.kind) {
-          case ScriptEvent::Key:
-            scriptKeys[e.a] = e.b ? 0x80 : 0;
-            break;
-          case ScriptEvent::Char:
-            FormKeyPress(static_cast<uint8_t>(e.a));
-            break;
-          case ScriptEvent::Mouse:
-            fixedMouseX = e.a;
-            fixedMouseY = e.b;
-            break;
+          case ScriptEvent::Key: scriptKeys[e.a] = e.b ? 0x80 : 0; break;
+          case ScriptEvent::Char: FormKeyPress(static_cast<uint8_t>(e.a)); break;
+          case ScriptEvent::Mouse: fixedMouseX = e.a; fixedMouseY = e.b; break;
           case ScriptEvent::Button:
-            if (e.b)
-              FormMouseDown(e.a);
-            else
-              FormMouseUp(e.a);
+            if (e.b) FormMouseDown(e.a);
+            else FormMouseUp(e.a);
             break;
-          case ScriptEvent::JoyButton:
-            scriptJoysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0;
-            break;
+          case ScriptEvent::JoyButton: scriptJoysticks[static_cast<size_t>(e.a - 1)].buttons[e.b] = e.c != 0; break;
           case ScriptEvent::JoyAxis: {
             plat::JoyState& j = scriptJoysticks[static_cast<size_t>(e.a - 1)];
             (e.b == 0 ? j.x : e.b == 1 ? j.y : j.z) = e.c;
             break;
           }
-          case ScriptEvent::JoyAttach:
-            scripted.Attach(e.a - 1, e.guid);
+          case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
+          case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
+          case ScriptEvent::PadButton:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padButtons[e.b] = e.c != 0;
             break;
-          case ScriptEvent::JoyDetach:
-            scripted.Detach(e.a - 1);
+          case ScriptEvent::PadAxis:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padAxes[e.b] = static_cast<int16_t>(e.c);
             break;
-          case ScriptEvent::Pause:
-            FormKeyUp(19);
+          case ScriptEvent::PadAttach:
+            scripted.AttachController(e.a - 1, static_cast<plat::PadType>(e.b));
             break;
-          case ScriptEvent::Focus:
-            FormFocusChange(e.a != 0);
-            break;
-          case ScriptEvent::Close:
-            closed = true;
-            break;
+          case ScriptEvent::PadDetach: scripted.Detach(e.a - 1); break;
+          case ScriptEvent::Pause: FormKeyUp(19); break;
+          case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
+          case ScriptEvent::Close: closed = true; break;
+          case ScriptEvent::Drop: FormFileDropped(e.path); break;
         }
       }
     }
@@ -445,7 +429,6 @@ int RunHarness(int argc, char** argv) {
       }
     }
     if (!o.realtime) fixedClock.Advance(o.frameTime);
-    DeliverReplayEvents();
     if (syncTest) syncTest->BeforeFrame(frame);
     GameOnIdle();
     if (syncTest) {
@@ -491,7 +474,7 @@ int RunHarness(int argc, char** argv) {
         netStatus = NetStatusText();
         if (!netStatus.empty()) std::fprintf(stderr, "skorvane-sim: network game: %s\n", netStatus.c_str());
       }
-      netPlayed = netPlayed || NetMatchRunning();
+      netPlayed = netPlayed || NetMatchRunning() || NetPhaseNow() == NetPhase::Briefing;
       if (netPlayed && NetPhaseNow() == NetPhase::Ended) {
         // The match is over: the states asked for later are the state it ended in.
         for (auto it = o.states.upper_bound(frame); it != o.states.end(); ++it) {
@@ -514,6 +497,8 @@ int RunHarness(int argc, char** argv) {
       if (wait > 0) plat::NetSleepMs(static_cast<uint32_t>(wait));
     }
     if (plat::StopRequested()) return finish(0);
+    // The replay of --replay: its end ends the run unless --frames says how long; Escape leaves.
+    if (!o.replay.empty() && (ViewerWantsOut() || (!o.framesGiven && !ViewerPlaying()))) return finish(0);
     if (o.realtime && o.window && plat::MainWindowHasFocus() == false) plat::WaitAppEvent();
   }
   return finish(screenshotFailures ? 1 : 0);

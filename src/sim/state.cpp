@@ -14,6 +14,8 @@ std::string StateJson() {
   WriteStoryState(s);
   WriteScreensState(s);
   WriteAudioState(s);
+  WriteComfortState(s);
+  WriteReplayState(s);
   WriteNetState(s);
   return JsonLine(s);
 }

@@ -22,6 +22,11 @@ void WriteStoryState(json& s);
 void WriteScreensState(json& s);
 // Audio.
 void WriteAudioState(json& s);
+// The comfort settings.
+void WriteComfortState(json& s);
+// The replay screen's entries and the replay being watched.
+void WriteReplayState(json& s);
+// The network match.
 void WriteNetState(json& s);
 
 std::string StateJson();

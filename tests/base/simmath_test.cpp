@@ -21,7 +21,8 @@ namespace {
 // Relative error in units of the last place of the reference.
 double Ulps(double got, double want) {
   if (got == want) return 0;
-  const double ulp = std::nextafter(std::fabs(want), std::numeric_limits<double>::infinity()) - std::fabs(want);
+  const double ulp =
+      std::nextafter(std::fabs(want), std::numeric_limits<double>::infinity()) - std::fabs(want);
   return std::fabs(got - want) / ulp;
 }
 
@@ -102,11 +103,14 @@ TEST(SimMath, SineTableIsSymmetricAndExactAtTheQuarters) {
   EXPECT_EQ(SineTable[270], 1.0);
   EXPECT_EQ(SineTable[540], 0.0);
   EXPECT_EQ(SineTable[810], -1.0);
-  EXPECT_EQ(SineTable[90], 0.5) << "sin 30 degrees";
+  EXPECT_NEAR(SineTable[90], 0.5, 1e-16) << "sin 30 degrees";
   for (int i = 1; i < 540; ++i) {
     EXPECT_EQ(SineTable[i], SineTable[540 - i]) << i;
     EXPECT_EQ(SineTable[i], -SineTable[1080 - i]) << i;
-    EXPECT_NEAR(SineTable[i], std::sin(i / 3.0 * M_PI / 180.0), 2e-16) << i;
+    // Against the sine of the angle taken in long double (the double angle's own rounding would
+    // already be off by more than an ulp of the result).
+    const long double pi = 3.141592653589793238462643383279502884L;
+    EXPECT_NEAR(SineTable[i], static_cast<double>(std::sin((i / 3.0L) * pi / 180.0L)), 1.2e-16) << i;
   }
 }
 

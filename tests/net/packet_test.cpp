@@ -10,7 +10,7 @@ tnetpacket Welcome() {
   p.kind = NetKind::Welcome;
   p.gameVersion = "0.1.0";
   p.arithmetic = "eval0";
-  p.player = {1, 0xFF112233u, 1.5};
+  p.player = {1, 0xFF112233u, 1.5, 1};
   p.time = 1234;
   p.echo = 99;
   p.levelIndex = 3;
@@ -20,6 +20,8 @@ tnetpacket Welcome() {
   p.seed = 42;
   p.options.sparks = 1;
   p.options.PartDens = 3;
+  p.options.gameSpeed = 70;
+  p.options.autoFire[1] = 1;
   return p;
 }
 
@@ -54,6 +56,10 @@ TEST(NetPacket, EveryKindReadsBackAsWritten) {
   EXPECT_EQ(q.levelFile, "level4.lvl");
   EXPECT_EQ(q.dataDigest, 0x0123456789ABCDEFull);
   EXPECT_EQ(q.player.colour, 0xFF112233u);
+  EXPECT_EQ(q.player.autoFire, 1);
+  EXPECT_EQ(q.options.gameSpeed, 70);
+  EXPECT_EQ(q.options.autoFire[0], 0);
+  EXPECT_EQ(q.options.autoFire[1], 1);
 }
 
 // The request is padded to the largest packet: no reply can be larger than the request.
@@ -104,7 +110,8 @@ TEST(NetPacket, BrokenPacketsAreRefused) {
   control.back() = 7;
   cases.push_back({"control character", control});
   std::vector<uint8_t> welcome = EncodeNetPacket(Welcome());
-  welcome[4 + 1 + 2 + 1 + 5 + 1 + 12] = 5;  // the ship number
+  // The ship number: after magic, kind, protocol and the two texts.
+  welcome[4 + 1 + 2 + 1 + Welcome().gameVersion.size() + 1 + Welcome().arithmetic.size()] = 5;
   cases.push_back({"no such ship", welcome});
   for (const tcase& c : cases) {
     tnetpacket p;

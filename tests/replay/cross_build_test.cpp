@@ -49,9 +49,9 @@ TEST_P(CrossBuild, PilotRecordingOfTheBaselineVerifiesOnEveryBuild) {
   const int k = GetParam();
   const std::string file = dir + "level.skvreplay";
   const int frames = ReadLevelTiming(dir, k).outcomeFrame + 400;
-  SimResult rec = RunSimBinary(sims.at("baseline"), {"--program-folder", dir, "--null-device", "--level",
-                                                     std::to_string(k), "--pilot", "--seed", "11", "--frames",
-                                                     std::to_string(frames), "--record", file});
+  SimResult rec = RunSimBinary(
+      sims.at("baseline"), {"--program-folder", dir, "--null-device", "--level", std::to_string(k), "--pilot",
+                            "--seed", "11", "--frames", std::to_string(frames), "--record", file});
   ASSERT_EQ(rec.exitCode, 0) << rec.stderrText;
   ASSERT_TRUE(fs::exists(file));
 
@@ -65,7 +65,8 @@ TEST_P(CrossBuild, PilotRecordingOfTheBaselineVerifiesOnEveryBuild) {
     players.emplace_back(name, sims.at(name));
   }
   for (const auto& [name, binary] : players) {
-    SimResult play = RunSimBinary(binary, {"--program-folder", dir, "--null-device", "--replay", file, "--verify"});
+    SimResult play =
+        RunSimBinary(binary, {"--program-folder", dir, "--null-device", "--replay", file, "--verify"});
     EXPECT_EQ(play.exitCode, 0) << "level " << k << " on the " << name << " harness: " << play.stderrText;
   }
 }

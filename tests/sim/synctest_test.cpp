@@ -30,8 +30,8 @@ TEST_P(SyncTest, EveryFrameRunsAgainToTheSameState) {
                         "400:" + dir + "end.json"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const Json end = ReadState(dir + "end.json");
-  EXPECT_GT(end["levelPos"].get<double>(), 0) << "the level ran";
-  EXPECT_FALSE(end["menuActive"].get<bool>());
+  EXPECT_GT(end["levelPos"].d(), 0) << "the level ran";
+  EXPECT_FALSE(end["menuActive"].b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SyncTest, testing::Range(0, 8));
