@@ -3,8 +3,10 @@
 // after the briefing. A bad address is refused on the screen, and Escape cancels the waiting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "support/process.h"
 #include "support/sim_runner.h"
@@ -66,6 +68,10 @@ TEST_F(NetScreenSim, JoiningFromTheMenuPlaysTheHostsLevel) {
       {SKORVANE_SIM, "--program-folder", host, "--null-device", "--net-host", std::to_string(kPortMenu),
        "--level", "2", "--frames", "1500", "--state", "1500:" + host + "end.json"},
       EnvironmentWith({}, {})));
+  // A loaded machine starts the host slower than any fixed pause: the joining side starts once it
+  // listens.
+  for (int k = 0; k < 600 && h.StderrText().find("Warte auf einen Mitspieler") == std::string::npos; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Click(20, kItemX, kItemY);
   // The address field takes the keys from the start; a port field would refuse the dots.
   Type(30, "127.0.0.1:" + std::to_string(kPortMenu));

@@ -59,6 +59,17 @@ tknock Knock(int port, const std::vector<uint8_t>& bytes) {
   return k;
 }
 
+// Waits until the child has said text on stderr (a host listens, a match began): a loaded machine
+// starts the harness slower than any fixed pause.
+bool WaitForLine(ChildProcess& p, const std::string& text, double seconds) {
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (p.StderrText().find(text) != std::string::npos) return true;
+    if (!p.Running()) return false;
+    plat::NetSleepMs(100);
+  }
+  return false;
+}
+
 tnetpacket StrangersHello() {
   tnetpacket hello;
   hello.kind = NetKind::Hello;
@@ -106,6 +117,7 @@ TEST_F(NetSim, AWholeLevelUnderBadConditionsEndsTheSameOnBothSides) {
       h, {"--program-folder", host, "--null-device", "--net-host", port, "--level", "0", "--pilot",
           "--frames", "0", "--record", host + "match.skvreplay", "--net-sim",
           "delay=50,jitter=10,loss=5,duplicate=1,reorder=2", "--state", "1000000:" + host + "end.json"}));
+  ASSERT_TRUE(WaitForLine(h, "Warte auf einen Mitspieler", 60)) << h.StderrText();
   ASSERT_TRUE(Start(
       j, {"--program-folder", join, "--null-device", "--net-join", "127.0.0.1:" + port, "--pilot", "--frames",
           "0", "--record", join + "match.skvreplay", "--state", "1000000:" + join + "end.json"}));
@@ -164,6 +176,7 @@ TEST_F(NetSim, OtherDataIsRefusedOnBothSides) {
   const std::string port = std::to_string(kPortOtherData);
   ChildProcess h;
   ASSERT_TRUE(Start(h, {"--program-folder", host, "--null-device", "--net-host", port, "--frames", "240"}));
+  ASSERT_TRUE(WaitForLine(h, "Warte auf einen Mitspieler", 60)) << h.StderrText();
   SimResult j = RunSim({"--program-folder", join, "--null-device", "--net-join", "127.0.0.1:" + port,
                         "--frames", "120", "--state", "120:" + join + "end.json"});
   EXPECT_EQ(j.exitCode, 0) << j.stderrText;
@@ -183,7 +196,7 @@ TEST_F(NetSim, RefusedHandshakesLeaveTheHostWaitingForTheRightPlayer) {
   ChildProcess h, j;
   ASSERT_TRUE(Start(h, {"--program-folder", host, "--null-device", "--net-host", std::to_string(port),
                         "--pilot", "--frames", "1500", "--state", "1500:" + host + "end.json"}));
-  plat::NetSleepMs(500);
+  ASSERT_TRUE(WaitForLine(h, "Warte auf einen Mitspieler", 60)) << h.StderrText();
 
   tnetpacket otherVersion = StrangersHello();
   otherVersion.gameVersion = "0.0.9-other";
@@ -240,6 +253,7 @@ TEST_F(NetSim, AThirdMachineIsRefused) {
   ChildProcess h, j;
   ASSERT_TRUE(Start(h, {"--program-folder", host, "--null-device", "--net-host", port, "--pilot", "--frames",
                         "600", "--state", "600:" + host + "end.json"}));
+  ASSERT_TRUE(WaitForLine(h, "Warte auf einen Mitspieler", 60)) << h.StderrText();
   ASSERT_TRUE(Start(j, {"--program-folder", join, "--null-device", "--net-join", "127.0.0.1:" + port,
                         "--pilot", "--frames", "600"}));
   // The two have met and play.
@@ -264,10 +278,12 @@ TEST_F(NetSim, APeerKilledMidLevelEndsTheMatchOnTheOtherSide) {
   ChildProcess h, j;
   ASSERT_TRUE(Start(h, {"--program-folder", host, "--null-device", "--net-host", port, "--pilot", "--frames",
                         "0", "--state", "1000000:" + host + "end.json"}));
+  ASSERT_TRUE(WaitForLine(h, "Warte auf einen Mitspieler", 60)) << h.StderrText();
   ASSERT_TRUE(Start(j, {"--program-folder", join, "--null-device", "--net-join", "127.0.0.1:" + port,
                         "--pilot", "--frames", "0"}));
+  ASSERT_TRUE(WaitForLine(h, "Mitspieler gefunden", 60)) << h.StderrText();
   // A few seconds into the level, after the briefing.
-  EXPECT_FALSE(h.Wait(4 + kNetBriefingMs / 1000));
+  EXPECT_FALSE(h.Wait(3 + kNetBriefingMs / 1000));
   kill(j.Pid(), SIGKILL);
   ASSERT_TRUE(h.Wait(14)) << "the host still waits";
   EXPECT_EQ(h.ExitCode(), 0) << h.StderrText();
