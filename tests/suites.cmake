@@ -49,7 +49,8 @@ foreach(suite IN LISTS suites)
   # Without timings of its own (a fresh clone) ctest starts the costliest first: the long suites,
   # then by their number of cases, so the short ones fill the gaps at the end.
   set(cost ${cases_${suite}})
-  if(suite IN_LIST SKORVANE_TEST_FIRST)
+  list(FIND SKORVANE_TEST_FIRST "${suite}" first)
+  if(first GREATER -1)
     set(cost 100000)
   endif()
   set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${SKORVANE_TEST_ENV}" COST ${cost})
