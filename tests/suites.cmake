@@ -5,7 +5,7 @@
 # the suite's time; within a suite the cases share a process as GoogleTest runs them anyway.
 #
 # Set by the including file: SKORVANE_TEST_PROGRAM, SKORVANE_TEST_ENV (the environment, as a list),
-# SKORVANE_TEST_FIRST (suites started before all others: the long ones).
+# SKORVANE_TEST_COSTS (the long suites' seconds, "Suite=seconds" each).
 if(NOT EXISTS "${SKORVANE_TEST_PROGRAM}")
   add_test(skorvane_tests_NOT_BUILT "${SKORVANE_TEST_PROGRAM}")
   return()
@@ -46,12 +46,14 @@ foreach(suite IN LISTS suites)
   endif()
   set(name "${suite}.*")
   add_test("${name}" "${SKORVANE_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
-  # Without timings of its own (a fresh clone) ctest starts the costliest first: the long suites,
-  # then by their number of cases, so the short ones fill the gaps at the end.
+  # Without timings of its own (a fresh clone) ctest starts the costliest first: the long suites
+  # by their seconds, the others at about a second a case, so the short ones fill the gaps at the
+  # end and no long one starts last.
   set(cost ${cases_${suite}})
-  list(FIND SKORVANE_TEST_FIRST "${suite}" first)
-  if(first GREATER -1)
-    set(cost 100000)
-  endif()
+  foreach(known IN LISTS SKORVANE_TEST_COSTS)
+    if(known MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+      set(cost ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
   set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${SKORVANE_TEST_ENV}" COST ${cost})
 endforeach()
