@@ -125,6 +125,39 @@ TEST(Campaign, EightLevelsOrMoreWithRisingEnemyStrength) {
   EXPECT_GE(levels.back().Strength(), 2 * levels.front().Strength());
 }
 
+// A later level's sharper crews fly the roster's ships: its copy of a type ("jaeger-5.enm") is
+// the roster's file line for line but for the guns' damage and interval, which only grow harder.
+TEST(Campaign, LevelCopiesOfATypeDifferOnlyInHowHardAndOftenTheyFire) {
+  int copies = 0;
+  for (const Level& l : LoadCampaign())
+    for (const EnemyType& t : l.types) {
+      const size_t dash = t.file.rfind('-');
+      if (dash == std::string::npos) continue;
+      SCOPED_TRACE(l.file + " " + t.file);
+      ++copies;
+      const std::string roster = t.file.substr(0, dash) + ".enm";
+      std::vector<std::string> mine = SplitLines(ReadFile(kGame + "Enm/" + t.file));
+      std::vector<std::string> theirs = SplitLines(ReadFile(kGame + "Enm/" + roster));
+      ASSERT_EQ(mine.size(), theirs.size()) << roster;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        const size_t eq = mine[i].find('=');
+        const std::string key = mine[i].substr(0, eq);
+        const bool dam = key.size() > 3 && key.compare(key.size() - 3, 3, "Dam") == 0;
+        const bool del = key.size() > 3 && key.compare(key.size() - 3, 3, "Del") == 0;
+        if (!dam && !del) {
+          EXPECT_EQ(mine[i], theirs[i]);
+          continue;
+        }
+        ASSERT_EQ(theirs[i].substr(0, eq), key);
+        const double a = std::stod(mine[i].substr(eq + 1)), b = std::stod(theirs[i].substr(eq + 1));
+        if (dam) EXPECT_GE(a, b) << key;
+        if (del) EXPECT_LE(a, b) << key;
+        EXPECT_GE(a, 1) << key;
+      }
+    }
+  EXPECT_GT(copies, 0);
+}
+
 TEST(Campaign, UsesEveryMovementPatternFourShotKindsGravityAndAKillLimit) {
   std::set<int> patterns, shotKinds;
   int gravity = 0, killLimit = 0;
