@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Our figures against the floor, taken side by side in one run (A B C A B C ...), medians of RUNS:
-# start-up to the first frame (from just before the process starts to the moment its first frame
-# is finished: bench/first_frame_bench and `floor ... --stamp`), the whole run's peak memory and
-# page faults, against the data floor (SDL, a GL window and the very pictures the game loads,
-# decoded and uploaded one after another) and the bare floor (SDL and a GL window alone); a frame of the busiest bundled level against N blended
+# Our figures against the floor, taken side by side in one run (A B C A B C ...): start-up to the
+# first frame (from just before the process starts to the moment its first frame is finished:
+# bench/first_frame_bench and `floor ... --stamp`), median and 90th percentile of STARTUP_RUNS, each
+# start after a level run (as a desktop has other programs at work: what they free and take
+# decides which memory a start gets), with the whole run's peak memory, page faults and kernel
+# time, against the data floor (SDL, a GL window and the very pictures the game loads, decoded
+# and uploaded one after another) and the bare floor (SDL and a GL window alone); a frame of the busiest bundled level against N blended
 # full-screen quads, with the screens of texels it fills; the frame pacing of that level flown by
 # the pilot on the real clock; the sprite mixes against SDL_Renderer; and the instruction count
 # of 300 frames of game logic (GameTick) on the recording device.
 #
 #   bench/ratios.sh [BUILD_DIR]     (default build-bench; `make bench` runs it)
-# RUNS (5), FILL_QUADS (3) and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 change what it does.
+# STARTUP_RUNS (15), LEVEL_FRAMES (300, the level run between starts; 0 for none), FILL_QUADS (3)
+# and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 change what it does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build-bench}
-RUNS=${RUNS:-5}
+RUNS=${STARTUP_RUNS:-${RUNS:-15}}
+LEVEL_FRAMES=${LEVEL_FRAMES:-300}
 QUADS=${FILL_QUADS:-3}
 GAME="$BUILD/game"
 BENCH="$BUILD/bench"
@@ -33,13 +37,16 @@ rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR ? v[int((NR+1)/2)] : 0)}'; }
 
+# The nearest-rank percentile P of the numbers on stdin.
+percentile() { sort -g | awk -v p="$1" '{v[NR]=$1} END {k=int(NR*p/100); if (k<NR*p/100) k++; if (k<1) k=1; print (NR ? v[k] : 0)}'; }
+
 # One timed process that prints the moment its first frame was finished: prints "seconds-to-it
-# kilobytes major-faults minor-faults".
+# kilobytes major-faults minor-faults kernel-seconds".
 timed() {
   local out="$work/time.$$" stamp="$work/stamp.$$"
   local t0
   t0=$(date +%s.%N)
-  /usr/bin/time -f '%M %F %R' -o "$out" "$@" >"$stamp" 2>/dev/null || { echo "ratios.sh: failed: $*" >&2; exit 1; }
+  /usr/bin/time -f '%M %F %R %S' -o "$out" "$@" >"$stamp" 2>/dev/null || { echo "ratios.sh: failed: $*" >&2; exit 1; }
   echo "$(awk -v a="$t0" -v b="$(tail -1 "$stamp")" 'BEGIN { printf "%.3f", b - a }') $(cat "$out")"
 }
 
@@ -48,26 +55,46 @@ timed() {
   { echo "ratios.sh: the harness could not start on $GAME" >&2; exit 1; }
 "$BENCH/floor" list "$work/state.json" "$work/game/" >"$work/pictures.txt"
 rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
+load0=$(cut -d' ' -f1 /proc/loadavg)
+
+# A piloted run of a level on the GL device between two starts: it takes and frees memory and
+# leaves the caches as a program at work does.
+level_run() {
+  [ "$LEVEL_FRAMES" -gt 0 ] || return 0
+  "$work/game/skorvane-sim" --program-folder "$work/game/" --level 2 --pilot --frames "$LEVEL_FRAMES" \
+    >/dev/null 2>&1 || { echo "ratios.sh: the level run failed" >&2; exit 1; }
+  rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
+}
 
 : >"$work/ours"
 : >"$work/data"
 : >"$work/floor"
 for _ in $(seq "$RUNS"); do
+  level_run
   timed "$BENCH/first_frame_bench" "$work/game/" >>"$work/ours"
   rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
+  level_run
   timed "$BENCH/floor" data "$work/pictures.txt" --stamp >>"$work/data"
   timed "$BENCH/floor" startup --stamp >>"$work/floor"
 done
 col() { cut -d' ' -f"$2" "$work/$1" | median; }
+p90() { cut -d' ' -f"$2" "$work/$1" | percentile 90; }
 
 ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 echo
-echo "start-up to the first frame, $(wc -l <"$work/pictures.txt") pictures (medians of $RUNS runs, side by side):"
+echo "start-up to the first frame, $(wc -l <"$work/pictures.txt") pictures ($RUNS runs side by side, each after a" \
+  "level run of $LEVEL_FRAMES frames; medians unless said; load before: $load0, after: $(cut -d' ' -f1 /proc/loadavg)):"
 printf '%-34s %-9s %-11s %-7s %-11s %s\n' figure ours "data floor" ratio "bare floor" ratio
 printf '%-34s %-9s %-11s %-7s %-11s %s\n' "time to the first frame (s)" "$(col ours 1)" "$(col data 1)" \
   "$(ratio "$(col ours 1)" "$(col data 1)")" "$(col floor 1)" "$(ratio "$(col ours 1)" "$(col floor 1)")"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "  90th percentile (s)" "$(p90 ours 1)" "$(p90 data 1)" \
+  "$(ratio "$(p90 ours 1)" "$(p90 data 1)")" "$(p90 floor 1)" "$(ratio "$(p90 ours 1)" "$(p90 floor 1)")"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "kernel time, whole run (s)" "$(col ours 5)" "$(col data 5)" \
+  "$(ratio "$(col ours 5)" "$(col data 5)")" "$(col floor 5)" "$(ratio "$(col ours 5)" "$(col floor 5)")"
+printf '%-34s %-9s %-11s %-7s %-11s %s\n' "  90th percentile (s)" "$(p90 ours 5)" "$(p90 data 5)" \
+  "$(ratio "$(p90 ours 5)" "$(p90 data 5)")" "$(p90 floor 5)" "$(ratio "$(p90 ours 5)" "$(p90 floor 5)")"
 printf '%-34s %-9s %-11s %-7s %-11s %s\n' "peak memory, whole run (MB)" "$(mb "$(col ours 2)")" "$(mb "$(col data 2)")" \
   "$(ratio "$(col ours 2)" "$(col data 2)")" "$(mb "$(col floor 2)")" "$(ratio "$(col ours 2)" "$(col floor 2)")"
 printf '%-34s %-9s %-11s %-7s %-11s %s\n' "page faults, minor" "$(col ours 4)" "$(col data 4)" \

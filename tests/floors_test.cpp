@@ -40,6 +40,71 @@ TEST(Floors, NoIncludeOfSrcRunsUpAFloor) {
   EXPECT_TRUE(breaches.empty()) << Report(breaches);
 }
 
+// NOTE: the pairs below include each other and are still to be untangled; the list may only
+// shrink. A new circle, or one of these gone without its line removed, fails the test.
+TEST(Floors, NoCircleAmongTheUnitsOfOneFloor) {
+  const std::vector<std::vector<std::string>> untangledLater = {
+      {"effects/particles", "effects/shockwaves"},
+      {"frontend/keys", "frontend/menunav"},
+      {"graphics/display", "graphics/textures"},
+      {"shell/frameloop", "shell/startup"},
+  };
+  const tfloors floors = ReadFloors(kSource + "/README.md");
+  ASSERT_FALSE(floors.empty());
+  std::vector<std::vector<std::string>> found;
+  std::string report;
+  for (const tunitcircle& c : FindUnitCircles(kSource + "/src", floors)) {
+    found.push_back(c.units);
+    report += c.text + "\n";
+  }
+  EXPECT_EQ(found, untangledLater) << report;
+}
+
+// The circle check on a small tree: a unit's own header, includes down a floor and a chain that
+// does not close are no circle; the level files reaching back into the game tick close one.
+TEST(Floors, FixtureWithACircleOnOneFloorIsNamedWithItsIncludes) {
+  const tfloors floors = ReadFloors(kSource + "/README.md");
+  const std::string dir = MakeTempFolder("circles");
+  WriteFile(dir + "gameplay/game.h", "#pragma once\n");
+  WriteFile(dir + "gameplay/game.cpp",
+            "#include \"gameplay/game.h\"\n#include \"gameplay/levelrun.h\"\n#include \"world/level.h\"\n");
+  WriteFile(dir + "gameplay/levelrun.h", "#pragma once\n#include \"world/level.h\"\n");
+  WriteFile(dir + "gameplay/levelrun.cpp",
+            "#include \"gameplay/levelrun.h\"\n#include \"gameplay/levelfiles.h\"\n");
+  WriteFile(dir + "gameplay/levelfiles.h", "#pragma once\n");
+  WriteFile(dir + "gameplay/levelfiles.cpp",
+            "#include \"gameplay/levelfiles.h\"\n#include \"gameplay/levelwatch.h\"\n");
+  WriteFile(dir + "gameplay/levelwatch.h", "#pragma once\n");
+  WriteFile(dir + "world/level.h", "#pragma once\n");
+  WriteFile(dir + "world/level.cpp", "#include \"world/level.h\"\n");
+  std::vector<tunitcircle> circles = FindUnitCircles(dir, floors);
+  EXPECT_TRUE(circles.empty()) << circles[0].text;
+
+  // The fault: the level files include the game tick for its watch.
+  WriteFile(dir + "gameplay/levelfiles.cpp",
+            "#include \"gameplay/levelfiles.h\"\n#include \"gameplay/game.h\"\n");
+  circles = FindUnitCircles(dir, floors);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0].units,
+            (std::vector<std::string>{"gameplay/game", "gameplay/levelrun", "gameplay/levelfiles"}));
+  EXPECT_NE(circles[0].text.find("gameplay/levelfiles.cpp:2"), std::string::npos) << circles[0].text;
+  EXPECT_NE(circles[0].text.find("gameplay/game.cpp:2"), std::string::npos) << circles[0].text;
+
+  // Two folders of one floor count as one floor; a header including a header closes one too.
+  WriteFile(dir + "graphics/display.h", "#pragma once\n#include \"audio/audio.h\"\n");
+  WriteFile(dir + "audio/audio.cpp", "#include \"graphics/display.h\"\n");
+  circles = FindUnitCircles(dir, floors);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_EQ(circles[0].units, (std::vector<std::string>{"audio/audio", "graphics/display"}));
+  EXPECT_EQ(circles[1].units.front(), "gameplay/game");
+
+  // A circle through two floors is a breach upwards, not a circle of one floor.
+  WriteFile(dir + "world/level.cpp", "#include \"world/level.h\"\n#include \"gameplay/game.h\"\n");
+  EXPECT_EQ(FindUnitCircles(dir, floors).size(), 2u);
+  EXPECT_EQ(FindFloorBreaches(dir, floors).size(), 1u);
+  std::filesystem::remove_all(dir);
+}
+
 // The check itself, on a small tree with the README's own table.
 TEST(Floors, FixtureWithAnUpwardIncludeIsNamedByItsPair) {
   const tfloors floors = ReadFloors(kSource + "/README.md");

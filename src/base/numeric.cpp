@@ -1,6 +1,7 @@
 // Rounding helper and the shared random generator.
 #include "base/numeric.h"
 
+#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -66,3 +67,5 @@ int32_t RandomRange(int32_t a, int32_t b) {
 }
 
 double RandomUnit() { return static_cast<double>(generator()) / 4294967296.0; }
+
+void UseDefaultFloatingPoint() { std::fesetenv(FE_DFL_ENV); }

@@ -7,6 +7,11 @@
 int32_t RoundHalfEven(double v);
 int64_t RoundHalfEven64(double v);
 
+// Round to nearest, no flush of tiny numbers to zero, no traps: the floating-point environment the
+// simulation's results are defined in. A library (a GL driver, a library built with fast-math) may
+// change the thread's setting; the frame loop puts it back before every frame.
+void UseDefaultFloatingPoint();
+
 void SeedRandom(uint32_t seed);
 // The generator's whole state (the 32-bit Mersenne twister: 624 words and the position in them),
 // so a replay can put the game back to the draws of a level's start.

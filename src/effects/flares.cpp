@@ -24,7 +24,8 @@ double Visibility(int32_t x, int32_t y) {
   for (size_t i = 0; i < level.visibleEnemies.size() && v > 0; ++i) {
     const tenemy& e = VisibleEnemy(static_cast<int32_t>(i));
     const tenemytype& t = TypeOf(e);
-    double d = std::hypot(e.x - x, EnemyScreenY(e) - y);
+    const double dx = e.x - x, dy = EnemyScreenY(e) - y;
+    double d = std::sqrt(dx * dx + dy * dy);
     double r = std::sqrt((t.width / 2.0) * (t.width / 2.0) + (t.height / 2.0) * (t.height / 2.0));
     // A zero-sized type covers nothing (and must not divide by zero).
     double f = r <= 0 ? 1.0 : d > 0.2 * r ? (d - 0.2 * r) / r * 0.8 : 0.0;

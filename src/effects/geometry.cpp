@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "base/simmath.h"
 
 double SineTable[1080];
 
 namespace {
-constexpr long double kPiL = 3.141592653589793238462643383279502884L;
 constexpr double kPi = 3.14159265358979323846;
 
 // Whole degree 0..359 of an angle already made non-negative.
@@ -31,8 +31,31 @@ int32_t Wrap(int64_t v) {
 }
 }  // namespace
 
+namespace {
+// sin and cos of j thirds of a degree, 0 <= j <= 270: each read from the side of 45 degrees
+// where the series is exact enough, so the table is symmetric and 0, 90, 180, 270 are exact.
+double SinThirds(int j) { return j <= 135 ? SimSin(j * kPi / 540.0) : SimCos((270 - j) * kPi / 540.0); }
+double CosThirds(int j) { return SinThirds(270 - j); }
+}  // namespace
+
 void BuildSineTable() {
-  for (int i = 0; i < 1080; ++i) SineTable[i] = static_cast<double>(std::sin((i / 3.0L) * kPiL / 180.0L));
+  for (int i = 0; i < 1080; ++i) {
+    const int j = i % 270;
+    switch (i / 270) {
+      case 0:
+        SineTable[i] = SinThirds(j);
+        break;
+      case 1:
+        SineTable[i] = CosThirds(j);
+        break;
+      case 2:
+        SineTable[i] = -SinThirds(j);
+        break;
+      default:
+        SineTable[i] = -CosThirds(j);
+        break;
+    }
+  }
 }
 
 namespace {
@@ -58,7 +81,7 @@ double AngleTo(double x1, double y1, double x2, double y2) {
   double n = std::sqrt(dx * dx + dy * dy);
   if (!(n > 0.0) || !std::isfinite(n)) return 0.0;
   double ux = std::clamp(dx / n, -1.0, 1.0), uy = dy / n;
-  double a = std::asin(ux) * 180.0 / kPi * 400.0 / 360.0;
+  double a = SimAsin(ux) * 180.0 / kPi * 400.0 / 360.0;
   return uy > 0 ? 200.0 + a : -a;
 }
 

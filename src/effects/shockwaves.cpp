@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/simmath.h"
 #include "base/timer.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
@@ -46,8 +47,8 @@ void ExplosionRing(const tshockwave& w) {
   const int32_t base = RoundHalfEven(w.radius) % 360;
   for (int32_t i = 0; i <= 45; ++i) {
     const double a = (base + 8 * i) * M_PI / 180;
-    AddExplosion(RoundHalfEven(std::sin(a) * w.radius * 0.45 + w.x),
-                 RoundHalfEven(std::cos(a) * w.radius * 0.45 + w.y), explo, 0.5, ColorRGB(255, green, 0),
+    AddExplosion(RoundHalfEven(SimSin(a) * w.radius * 0.45 + w.x),
+                 RoundHalfEven(SimCos(a) * w.radius * 0.45 + w.y), explo, 0.5, ColorRGB(255, green, 0),
                  size, 255, 1);
   }
 }

@@ -7,6 +7,7 @@
 #include "effects/stars.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
+#include "gameplay/levelwatch.h"
 #include "gameplay/padloss.h"
 #include "gameplay/players.h"
 #include "world/frontend.h"
@@ -23,8 +24,6 @@ bool AnyPlayerQualifies() {
 }
 
 }  // namespace
-
-tlevelwatch levelWatch;
 
 void GameTick() {
   // While the front end owns the frame the level stands still.

@@ -10,15 +10,3 @@ void StartLevel();
 void FinishLevel();
 // A ship has finished exploding: reload the same level (scores reset unless a name is due).
 void GameOver();
-
-// How a level's run ended, for those watching it.
-enum class LevelEnd { Shutdown = 0, Won = 1, Lost = 2, Escape = 3 };
-// Watchers of a level's life (the replay recorder and player), each called when set: as LoadLevel
-// begins, as StartLevel begins and when it is done, and as FinishLevel or GameOver begins.
-struct tlevelwatch {
-  void (*loading)() = nullptr;
-  void (*starting)() = nullptr;
-  void (*started)() = nullptr;
-  void (*ending)(LevelEnd how) = nullptr;
-};
-extern tlevelwatch levelWatch;

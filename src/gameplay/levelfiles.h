@@ -17,7 +17,7 @@ extern int64_t levelLoadCount;
 
 // Reads Level\levels.txt; throws IoError on a missing file or a bad number line.
 void ReadLevelCatalogue();
-// Loads levelFiles[levelIndex] into `level` (gameplay/levelrun.h) and leaves the game on its
+// Loads levelFiles[levelIndex] into `level` (world/level.h) and leaves the game on its
 // briefing. Nothing happens when levelIndex is not a catalogue entry.
 void LoadLevel();
 

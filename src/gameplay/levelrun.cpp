@@ -9,6 +9,7 @@
 #include "audio/audio.h"
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/simmath.h"
 #include "base/timer.h"
 #include "effects/flares.h"
 #include "effects/geometry.h"
@@ -104,7 +105,7 @@ void FireGun(const tenemy& E, const tenemygun& G) {
   const int32_t squares = static_cast<int32_t>(ux * ux + uy * uy);
   if (squares > 0) {
     const double d = std::sqrt(static_cast<double>(squares));
-    double a = std::acos(std::clamp(G.posX / d, -1.0, 1.0)) * 180.0 / kPi;
+    double a = SimAcos(std::clamp(G.posX / d, -1.0, 1.0)) * 180.0 / kPi;
     double base = G.posY > 0 ? a + 180 : 180 - a;
     double w = 0.9 * E.angle + base;
     ox = CosDeg(w) * d;
@@ -135,12 +136,12 @@ void Move(tenemy& E, const tenemytype& T, double t) {
       E.y -= E.moveY * t;
       break;
     case 1:
-      E.x = E.startX - std::sin((E.y - levelPos) / Divisor(E.moveX)) * E.moveY;
+      E.x = E.startX - SimSin((E.y - levelPos) / Divisor(E.moveX)) * E.moveY;
       E.y -= T.my1 * t;
       break;
     case 2:
       if (E.hitPoints > 0) {
-        E.x = E.startX - std::sin((E.y + levelPos) / Divisor(E.moveX)) * E.moveY;
+        E.x = E.startX - SimSin((E.y + levelPos) / Divisor(E.moveX)) * E.moveY;
         if (EnemyScreenY(E) - T.height / 2.0 < T.mx1) {
           E.y = E.y + level.scrollSpeed * t - T.my1 * t;
         } else {
@@ -154,7 +155,7 @@ void Move(tenemy& E, const tenemytype& T, double t) {
       break;
     case 3:
       E.x -= T.mx1 * t;
-      E.y = E.startY - std::sin((E.x - levelPos) / Divisor(E.moveX)) * E.moveY;
+      E.y = E.startY - SimSin((E.x - levelPos) / Divisor(E.moveX)) * E.moveY;
       break;
     case 4: {
       const tplayer& P = Player(E.targetPlayer);

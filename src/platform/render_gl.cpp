@@ -1,5 +1,5 @@
-// OpenGL 3.3 core render device: one shader for all five blend families, small textures packed into
-// shared atlas pages, quads batched into indexed draws from a streaming vertex buffer.
+// OpenGL 3.3 core render device: its state (textures and atlas pages, render targets, the context
+// and the frames in flight). The quad program is gl_shader's, the batching gl_batch's.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "platform/app.h"
 #include "platform/gl_api.h"
 #include "platform/gl_atlas.h"
+#include "platform/gl_batch.h"
+#include "platform/gl_shader.h"
 #include "platform/render.h"
 
 namespace plat {
@@ -32,159 +34,10 @@ void Report(const std::string& text) {
 // rasterisers, offscreen surfaces) queues frames and their vertex storage without bound.
 constexpr int kFramesInFlight = 2;
 
-// What the shader receives per corner. Factor and family travel with the vertex so that a change
-// of intensity or of family within one blend equation does not end a batch.
-struct GpuVertex {
-  float x, y, z;
-  uint32_t color;  // bytes B, G, R, A in memory: read as GL_BGRA
-  float u, v;
-  uint8_t factor;  // f * 255
-  uint8_t family;  // BlendMode
-  uint8_t pad[2];
-  uint16_t rect[4];  // the texture's texels in its GL texture: x, y, w, h
-};
-static_assert(sizeof(GpuVertex) == 36);
-
-// Quads of one draw call at most (16-bit indices would reach 16384); the busiest frames hold about
-// a thousand quads in all.
-constexpr int kMaxBatchQuads = 8192;
-// Vertices stream through two buffers in turn, each refilled from its start once the other is
-// full: long after the frames that drew from it have finished, with no fresh storage to allocate
-// (orphaning one buffer made the driver hand out new memory every 65 frames of the busiest level,
-// and the page faults of filling it cost a whole frame). Together as big as the one buffer was.
-constexpr GLsizeiptr kStreamBytes = 2 << 20;
-constexpr int kStreamBuffers = 2;
-static_assert(kStreamBytes >= GLsizeiptr{kMaxBatchQuads} * 4 * GLsizeiptr{sizeof(GpuVertex)});
 // Textures up to this side share atlas pages; bigger ones (backgrounds) stay on their own.
 constexpr int kAtlasMaxSide = 256;
 constexpr int kAtlasPageSide = 2048;
 constexpr int kAtlasGap = 2;
-// An opaque quad at least this big (a background layer) is drawn without blending: the
-// rasteriser then never reads what lies below. Smaller ones keep sharing the blended batches.
-constexpr float kUnblendedArea = 1024.0f * 768.0f / 4.0f;
-
-// Nothing of a quad that lies wholly beyond one edge of the virtual screen, or wholly outside
-// the depth range, reaches a pixel: clipping would drop all of it.
-bool OutOfSight(const Vertex v[4]) {
-  auto all = [&](auto test) { return test(v[0]) && test(v[1]) && test(v[2]) && test(v[3]); };
-  return all([](const Vertex& c) { return c.x <= 0.0f; }) ||
-         all([](const Vertex& c) { return c.x >= 1024.0f; }) ||
-         all([](const Vertex& c) { return c.y <= 0.0f; }) ||
-         all([](const Vertex& c) { return c.y >= 768.0f; }) ||
-         all([](const Vertex& c) { return c.z < 0.0f; }) ||
-         all([](const Vertex& c) { return c.z > 1000.0f; });
-}
-
-// Corners 0 1 3 2 run round the quad.
-float QuadArea(const Vertex v[4]) {
-  const int ring[4] = {0, 1, 3, 2};
-  float twice = 0.0f;
-  for (int i = 0; i < 4; ++i) {
-    const Vertex& a = v[ring[i]];
-    const Vertex& b = v[ring[(i + 1) % 4]];
-    twice += a.x * b.y - b.x * a.y;
-  }
-  return std::abs(twice) * 0.5f;
-}
-
-// The part of a quad's area on the virtual screen, by the share of its bounding box inside it
-// (exact for the upright quads that are most of a frame).
-float VisibleArea(const Vertex v[4]) {
-  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
-    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
-  }
-  const float box = (x1 - x0) * (y1 - y0);
-  if (box <= 0.0f) return 0.0f;
-  const float seen = std::max(0.0f, std::min(x1, 1024.0f) - std::max(x0, 0.0f)) *
-                     std::max(0.0f, std::min(y1, 768.0f) - std::max(y0, 0.0f));
-  return QuadArea(v) * seen / box;
-}
-
-// Every family is expressed as colour = src0 + dst * src1 (dual-source blending), so additive,
-// translucent, keyed and opaque share one GL blend state and only subtractive (reverse subtract)
-// differs. Alpha is blended with the same factors the colour uses, as the fixed-function blend
-// did: it matters for the intro layer, which is later drawn by its own alpha.
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec2 aParams;
-layout(location = 4) in uvec4 aRect;
-uniform vec4 uMap;
-out vec3 vColor;
-out vec2 vUv;
-flat out float vFactor;
-flat out int vFamily;
-flat out vec4 vRect;
-void main() {
-  // Depth 0..1000 onto the clip range; pinned inside it so that 1000 is never lost to rounding,
-  // while anything outside 0..1000 stays outside and is clipped.
-  float z = aPos.z / 500.0 - 1.0;
-  if (aPos.z >= 0.0 && aPos.z <= 1000.0) z = clamp(z, -1.0, 1.0);
-  gl_Position = vec4(aPos.x * uMap.x + uMap.z, aPos.y * uMap.y + uMap.w, z, 1.0);
-  vColor = aColor.rgb;
-  vUv = aUv;
-  vFactor = aParams.x;
-  vFamily = int(aParams.y * 255.0 + 0.5);
-  vRect = vec4(aRect);
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vColor;
-in vec2 vUv;
-flat in float vFactor;
-flat in int vFamily;
-flat in vec4 vRect;
-uniform sampler2D uTex;
-layout(location = 0, index = 0) out vec4 oSrc;
-layout(location = 0, index = 1) out vec4 oDst;
-void main() {
-  // Clamp to edge within the texture's own rectangle: keeping the sample point between the
-  // outer texel centres is exactly what clamping does under linear filtering.
-  vec2 s = clamp(vUv * vRect.zw, vec2(0.5), vRect.zw - vec2(0.5));
-  vec4 t = texture(uTex, (vRect.xy + s) / vec2(textureSize(uTex, 0)));
-  vec3 c = t.rgb * vColor;
-  float f = vFactor;
-  float a;
-  float keep;
-  if (vFamily <= 1) {          // additive, subtractive: dest +- src * a
-    a = t.a * f + f * (1.0 - f);
-    keep = 1.0;
-  } else if (vFamily == 2) {   // translucent
-    a = t.a * f;
-    keep = 1.0 - a;
-  } else if (vFamily == 3) {   // colour keyed: texels the key cleared (alpha rounds to 0) vanish
-    a = t.a;
-    if (a * 255.0 < 0.5) discard;
-    keep = 1.0 - a;
-  } else {                     // opaque copy
-    oSrc = vec4(c, t.a);
-    oDst = vec4(0.0);
-    return;
-  }
-  oSrc = vec4(c * a, a * a);
-  oDst = vec4(keep);
-}
-)";
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  GLuint s = gl.CreateShader(kind);
-  gl.ShaderSource(s, 1, &source, nullptr);
-  gl.CompileShader(s);
-  GLint ok = 0;
-  gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader compilation failed: ") + log;
-    gl.DeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 struct Target {
   GLuint fbo = 0, depth = 0;
@@ -250,7 +103,7 @@ class GLDevice final : public RenderDevice {
   TextureId Create(int w, int h, const uint32_t* pixels, bool shared, int& realW, int& realH, int stride = 0);
   void MakePage(int page);
   void MakeOpenPages();
-  void Flush();
+  void Flush() { batch_.Flush(stats_); }
   void BindTarget();
   void RefreshBackBufferSize();
   bool CheckContext();
@@ -261,9 +114,8 @@ class GLDevice final : public RenderDevice {
   bool ready_ = false;
   int maxTextureSize_ = 0;
   int backW_ = 0, backH_ = 0;
-  GLuint program_ = 0, ibo_ = 0;
-  GLuint vaos_[kStreamBuffers] = {}, vbos_[kStreamBuffers] = {};
-  int stream_ = 0;  // the buffer being filled
+  GLuint program_ = 0;
+  QuadBatch batch_;
   TextureId white_ = 0;
   std::vector<TexRecord> textures_;  // index = id - 1
   std::vector<GLuint> pages_;        // 0: not made yet
@@ -279,21 +131,12 @@ class GLDevice final : public RenderDevice {
   std::vector<twaiting> waiting_;
   bool atlas_ = false;
   GLint mapLoc_ = -1;
-  GLsizeiptr streamPos_ = 0;  // in vertices
   std::unordered_map<TextureId, Target> targets_;
   TextureId target_ = 0;
   SDL_GLContext context_ = nullptr;
   bool contextLost_ = false;
   GLsync fences_[kFramesInFlight] = {};
   int fenceSlot_ = 0;
-
-  // The batch being collected and the GL state last set. The equation GL_NONE stands for
-  // blending switched off.
-  std::vector<GpuVertex> pending_;
-  GLuint pendingTexture_ = 0;
-  GLenum pendingEquation_ = GL_FUNC_ADD;
-  GLuint boundTexture_ = 0;
-  GLenum equation_ = GL_FUNC_ADD;
   QuadStats stats_;
 };
 
@@ -319,75 +162,12 @@ bool GLDevice::Init(int width, int height, std::string& error) {
     return false;
   }
 
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    gl.DeleteShader(vs);
-    return false;
-  }
-  program_ = gl.CreateProgram();
-  gl.AttachShader(program_, vs);
-  gl.AttachShader(program_, fs);
-  gl.LinkProgram(program_);
-  gl.DeleteShader(vs);
-  gl.DeleteShader(fs);
-  GLint linked = 0;
-  gl.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    gl.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-    error = std::string("shader link failed: ") + log;
-    gl.DeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
+  program_ = BuildQuadProgram(error);
+  if (!program_) return false;
   gl.UseProgram(program_);
   gl.Uniform1i(gl.GetUniformLocation(program_, "uTex"), 0);
   mapLoc_ = gl.GetUniformLocation(program_, "uMap");
-
-  // Corners 0 1 2 3 of a quad are a strip: triangles 0-1-2 and 1-3-2.
-  std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
-  for (int q = 0; q < kMaxBatchQuads; ++q) {
-    const uint16_t b = static_cast<uint16_t>(q * 4);
-    uint16_t* i = &indices[static_cast<size_t>(q) * 6];
-    i[0] = b;
-    i[1] = b + 1;
-    i[2] = b + 2;
-    i[3] = b + 1;
-    i[4] = b + 3;
-    i[5] = b + 2;
-  }
-  gl.GenBuffers(1, &ibo_);
-  gl.GenVertexArrays(kStreamBuffers, vaos_);
-  gl.GenBuffers(kStreamBuffers, vbos_);
-  const GLsizei stride = sizeof(GpuVertex);
-  for (int k = kStreamBuffers - 1; k >= 0; --k) {
-    gl.BindVertexArray(vaos_[k]);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    if (k == kStreamBuffers - 1) {
-      gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                    indices.data(), GL_STATIC_DRAW);
-    }
-    gl.BindBuffer(GL_ARRAY_BUFFER, vbos_[k]);
-    gl.BufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                           reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
-    gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                           reinterpret_cast<void*>(offsetof(GpuVertex, factor)));
-    gl.EnableVertexAttribArray(4);
-    gl.VertexAttribIPointer(4, 4, GL_UNSIGNED_SHORT, stride,
-                            reinterpret_cast<void*>(offsetof(GpuVertex, rect)));
-  }
-  // Left with buffer 0 bound, the one filled first.
-  stream_ = 0;
-  streamPos_ = 0;
+  batch_.Create();
 
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   atlas_ = maxTextureSize_ >= kAtlasPageSide;
@@ -411,7 +191,7 @@ bool GLDevice::Init(int width, int height, std::string& error) {
   gl.Enable(GL_BLEND);
   gl.BlendFunc(GL_ONE, GL_SRC1_COLOR);
   gl.BlendEquation(GL_FUNC_ADD);
-  equation_ = GL_FUNC_ADD;
+  batch_.equation = GL_FUNC_ADD;
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
 
@@ -420,7 +200,6 @@ bool GLDevice::Init(int width, int height, std::string& error) {
   target_ = 0;
   ready_ = true;
   BindTarget();
-  pending_.reserve(static_cast<size_t>(kMaxBatchQuads) * 4);
   if (gl.GetError() != GL_NO_ERROR) {
     error = "OpenGL error while setting up the render state";
     Shutdown();
@@ -431,7 +210,7 @@ bool GLDevice::Init(int width, int height, std::string& error) {
 
 void GLDevice::Shutdown() {
   if (!ready_) return;
-  pending_.clear();
+  batch_.Drop();
   ReleaseFences();
   for (auto& [id, t] : targets_) {
     gl.DeleteFramebuffers(1, &t.fbo);
@@ -448,15 +227,10 @@ void GLDevice::Shutdown() {
   waiting_.clear();
   packer_ = ShelfPacker(kAtlasPageSide, kAtlasGap);
   white_ = 0;
-  gl.DeleteBuffers(kStreamBuffers, vbos_);
-  gl.DeleteBuffers(1, &ibo_);
-  gl.DeleteVertexArrays(kStreamBuffers, vaos_);
+  batch_.Destroy();
   gl.UseProgram(0);
   gl.DeleteProgram(program_);
-  for (int k = 0; k < kStreamBuffers; ++k) vaos_[k] = vbos_[k] = 0;
-  ibo_ = program_ = 0;
-  stream_ = 0;
-  boundTexture_ = 0;
+  program_ = 0;
   target_ = 0;
   ready_ = false;
 }
@@ -494,14 +268,14 @@ TextureId GLDevice::Create(int w, int h, const uint32_t* pixels, bool shared, in
   } else {
     t.name = NewGlTexture(w, h, pixels, stride);
   }
-  if (t.page < 0) boundTexture_ = t.name;
+  if (t.page < 0) batch_.boundTexture = t.name;
   if (gl.GetError() != GL_NO_ERROR) {
     if (t.page < 0) {
       gl.DeleteTextures(1, &t.name);
     } else {
       waiting_.pop_back();
     }
-    boundTexture_ = 0;
+    batch_.boundTexture = 0;
     return 0;
   }
   t.rect[0] = static_cast<uint16_t>(slot.page >= 0 ? slot.x : 0);
@@ -526,7 +300,7 @@ void GLDevice::MakePage(int page) {
   // anything.
   const GLuint name = NewGlTexture(std::max(w, 1), std::max(h, 1), nullptr);
   pages_[static_cast<size_t>(page)] = name;
-  boundTexture_ = name;
+  batch_.boundTexture = name;
   std::vector<twaiting> others;
   for (twaiting& wait : waiting_) {
     TexRecord& t = textures_[wait.id - 1];
@@ -591,7 +365,7 @@ void GLDevice::ReleaseTexture(TextureId id) {
   // Atlas space is not handed out again: textures are made at start-up and released at shutdown.
   if (t.page < 0) {
     gl.DeleteTextures(1, &t.name);
-    if (boundTexture_ == t.name) boundTexture_ = 0;
+    if (batch_.boundTexture == t.name) batch_.boundTexture = 0;
   }
 }
 
@@ -705,60 +479,8 @@ void GLDevice::DrawQuad(TextureId texture, BlendMode mode, float factor, const V
     equation = GL_NONE;
     ++stats_.unblended;
   }
-  if (!pending_.empty() &&
-      (tex != pendingTexture_ || equation != pendingEquation_ || pending_.size() >= kMaxBatchQuads * 4u)) {
-    Flush();
-  }
-  pendingTexture_ = tex;
-  pendingEquation_ = equation;
-  const float f = std::clamp(factor, 0.0f, 1.0f);
-  const uint8_t f8 = static_cast<uint8_t>(f * 255.0f + 0.5f);
-  for (int i = 0; i < 4; ++i) {
-    pending_.push_back({v[i].x,
-                        v[i].y,
-                        v[i].z,
-                        v[i].color,
-                        v[i].u,
-                        v[i].v,
-                        f8,
-                        static_cast<uint8_t>(mode),
-                        {0, 0},
-                        {t.rect[0], t.rect[1], t.rect[2], t.rect[3]}});
-  }
+  batch_.Add(tex, equation, factor, mode, v, t.rect, stats_);
   if (!batching_) Flush();
-}
-
-void GLDevice::Flush() {
-  if (pending_.empty()) return;
-  if (boundTexture_ != pendingTexture_) {
-    gl.BindTexture(GL_TEXTURE_2D, pendingTexture_);
-    boundTexture_ = pendingTexture_;
-  }
-  if (equation_ != pendingEquation_) {
-    // The opaque family's blend (src * 1 + dest * 0) gives exactly what no blending gives.
-    if (pendingEquation_ == GL_NONE) {
-      gl.Disable(GL_BLEND);
-    } else {
-      if (equation_ == GL_NONE) gl.Enable(GL_BLEND);
-      gl.BlendEquation(pendingEquation_);
-    }
-    equation_ = pendingEquation_;
-  }
-  const GLsizeiptr count = static_cast<GLsizeiptr>(pending_.size());
-  const GLsizeiptr capacity = kStreamBytes / static_cast<GLsizeiptr>(sizeof(GpuVertex));
-  if (streamPos_ + count > capacity) {
-    stream_ = (stream_ + 1) % kStreamBuffers;
-    gl.BindVertexArray(vaos_[stream_]);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vbos_[stream_]);
-    streamPos_ = 0;
-  }
-  gl.BufferSubData(GL_ARRAY_BUFFER, streamPos_ * static_cast<GLsizeiptr>(sizeof(GpuVertex)),
-                   count * static_cast<GLsizeiptr>(sizeof(GpuVertex)), pending_.data());
-  gl.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLint>(streamPos_));
-  streamPos_ += count;
-  ++stats_.drawCalls;
-  pending_.clear();
 }
 
 void GLDevice::Present() {

@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "base/timer.h"
+#include "gameplay/game.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/padloss.h"
 #include "gameplay/players.h"

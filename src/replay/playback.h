@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/game.h"
+#include "gameplay/levelwatch.h"
 #include "replay/replay_file.h"
 
 // What can be wrong with a replay before it plays: its file, or the data it was recorded against.

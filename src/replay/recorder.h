@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/game.h"
+#include "gameplay/levelwatch.h"
 
 // The game: every level, into Replays/ in the user folder (named by date and time, level and
 // score; the newest 50 and each level's best are kept).

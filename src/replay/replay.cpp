@@ -1,7 +1,7 @@
 // Hooks the recorder and the player into the level's life and the frame loop.
 #include "replay/replay.h"
 
-#include "gameplay/game.h"
+#include "gameplay/levelwatch.h"
 #include "gameplay/padloss.h"
 #include "replay/playback.h"
 #include "replay/recorder.h"

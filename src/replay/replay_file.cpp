@@ -282,6 +282,7 @@ ReplayFault DecodeReplay(const std::string& bytes, treplay& out, std::string& wh
   if (version != kReplayFormatVersion) {
     why = "format version " + std::to_string(version) + " (this build reads " +
           std::to_string(kReplayFormatVersion) + ")";
+    if (version < kReplayFormatVersion) why += ": recorded by an older version of the game, which played differently";
     return ReplayFault::Version;
   }
   out.gameVersion = r.Text("game version");

@@ -11,7 +11,9 @@
 #include "world/players.h"
 
 inline constexpr char kReplayMagic[8] = {'S', 'K', 'V', 'R', 'E', 'P', 'L', 'Y'};
-inline constexpr uint16_t kReplayFormatVersion = 1;
+// 2: the simulation's sines and arc sines became our own routines (the same bits on every machine);
+// a version-1 replay would drift on this build, so it is refused.
+inline constexpr uint16_t kReplayFormatVersion = 2;
 inline constexpr const char* kReplayExtension = ".skvreplay";
 
 // Caps. 8 Mi frames is over two hours at a thousand frames a second.

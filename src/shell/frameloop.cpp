@@ -31,6 +31,7 @@ bool GameOnIdle() {
     return false;
   }
   if (!startupSucceeded) return true;
+  UseDefaultFloatingPoint();
   ++frameNumber;
   HoldLevelWhileAway();
   TimerUpdate();

@@ -182,6 +182,7 @@ void Steps() {
 
   // 14-15
   LogTime();
+  UseDefaultFloatingPoint();
   BuildSineTable();
   LogWrite("Sinustabellen erstellt.");
   LogWrite("Konfiguration geladen.");

@@ -8,6 +8,7 @@
 #include <map>
 #include <tuple>
 
+#include "base/simmath.h"
 #include "base/timer.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
@@ -191,7 +192,7 @@ tworld Perceive(const tworld& w) {
   p.t = w.t;
   for (tmover m : sight.world.shots) {
     const uint64_t h = Mix(m.id ^ (uint64_t(currentSeed) << 20));
-    const double notice = std::min(-skill.noticeMean * std::log(1 - Unit(h)), 4 * skill.noticeMean);
+    const double notice = std::min(-skill.noticeMean * SimLog(1 - Unit(h)), 4 * skill.noticeMean);
     if (m.age < notice) continue;
     m.x += m.vx * dt + (2 * Unit(Mix(h)) - 1) * skill.shotError;
     m.y += m.vy * dt;
@@ -287,7 +288,8 @@ std::vector<int32_t> ClaimBonuses() {
       if (p.health <= 0 || !UsefulBonus(p, b.kind)) continue;
       const tplayership& ship = ShipOf(k);
       double have = b.kind == 0 ? -p.maxWeapon : (b.kind == 1 ? p.health / 40 : 0);
-      double d = std::hypot(b.x - (p.posX + ship.width / 2.0), by - (p.posY + ship.height / 2.0));
+      const double dx = b.x - (p.posX + ship.width / 2.0), dy = by - (p.posY + ship.height / 2.0);
+      double d = std::sqrt(dx * dx + dy * dy);
       double need = have * 1e4 + d;
       if (need < bestNeed) bestNeed = need, claim[i] = k;
     }
@@ -391,7 +393,8 @@ tcontrols Decide(int32_t k, const tworld& w, const std::vector<int32_t>& claim) 
     if (claim[i] != k) continue;
     const tbonus& b = effectLists.bonusList[i];
     double by = BonusScreenY(b);
-    double d = std::hypot(b.x - (s.x + s.w / 2), by - (s.y + s.h / 2));
+    const double dx = b.x - (s.x + s.w / 2), dy = by - (s.y + s.h / 2);
+    double d = std::sqrt(dx * dx + dy * dy);
     if (d < bestBonus) bestBonus = d, goalX = b.x - s.w / 2, goalY = by + level.scrollSpeed * 4 - s.h / 2;
   }
 

@@ -84,7 +84,7 @@ TEST(ReplayFile, NamesWhatIsWrongWithAFile) {
     return b;
   };
   std::string otherVersion = good;
-  otherVersion[8] = 2;
+  otherVersion[8] = static_cast<char>(kReplayFormatVersion + 1);
   struct Case {
     const char* name;
     std::string bytes;

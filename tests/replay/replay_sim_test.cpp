@@ -191,6 +191,8 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
   flipped[bytes.size() / 2] = static_cast<char>(flipped[bytes.size() / 2] ^ 0x01);
   std::string otherVersion = bytes;
   otherVersion[8] = 9;
+  std::string olderVersion = bytes;
+  olderVersion[8] = 1;
   struct Case {
     const char* name;
     std::string bytes;
@@ -202,6 +204,7 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
       {"cut file", bytes.substr(0, bytes.size() * 2 / 3), dir, 2, "cut"},
       {"not a replay", ReadFile(dir + "config.ini"), dir, 2, "not a replay"},
       {"another format version", otherVersion, dir, 2, "format version 9"},
+      {"a replay of an older game", olderVersion, dir, 2, "format version 1 (this build reads 2): recorded by an older"},
       {"changed level data", bytes, otherData, 2, "other data"},
       {"input that was not pressed", EncodeReplay(changed), dir, 4, "at frame 300"},
   };

@@ -23,10 +23,12 @@ SimResult RunSim(const std::vector<std::string>& args) {
   return RunSim(args, env);
 }
 
-SimResult RunSim(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+namespace {
+SimResult RunSimAt(const std::string& binary, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env) {
   SimResult result;
   std::string errPath = MakeTempFolder("simerr") + "stderr.txt";
-  std::vector<std::string> all = {SKORVANE_SIM};
+  std::vector<std::string> all = {binary};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -47,6 +49,17 @@ SimResult RunSim(const std::vector<std::string>& args, const std::vector<std::st
   posix_spawn_file_actions_destroy(&actions);
   result.stderrText = ReadFile(errPath);
   return result;
+}
+}  // namespace
+
+SimResult RunSim(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return RunSimAt(SKORVANE_SIM, args, env);
+}
+
+SimResult RunSimBinary(const std::string& binary, const std::vector<std::string>& args) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  return RunSimAt(binary, args, env);
 }
 
 void CopyGameFolder(const std::string& dest) {

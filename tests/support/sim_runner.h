@@ -15,6 +15,8 @@ struct SimResult {
 SimResult RunSim(const std::vector<std::string>& args);
 // The same with the whole environment given ("NAME=value" entries).
 SimResult RunSim(const std::vector<std::string>& args, const std::vector<std::string>& env);
+// Another build of the harness, in this process's environment.
+SimResult RunSimBinary(const std::string& binary, const std::vector<std::string>& args);
 
 // Copies the generated program folder (config.ini, Data, Gfx, Level, Enm, Music) to dest,
 // without the binaries and without log or save files.

@@ -1,0 +1,4 @@
+// The one level watch (set by replay/ before main runs).
+#include "gameplay/levelwatch.h"
+
+tlevelwatch levelWatch;
