@@ -10,7 +10,8 @@ PACKAGES=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libmp3lame-dev xmp zip
   time valgrind
-  xvfb imagemagick xdotool
+  xvfb xfonts-base imagemagick xdotool
+  sway grim wtype libdecor-0-plugin-1-cairo
   desktop-file-utils appstream man-db groff-base shared-mime-info
   gettext
   debhelper dpkg-dev fakeroot lintian

@@ -2,12 +2,10 @@
 // Reads no command line beyond --help, --version and a replay to show.
 #include <cstdio>
 
-#include "frontend/keys.h"
 #include "platform/app.h"
 #include "platform/signals.h"
 #include "replay/recorder.h"
 #include "shell/commandline.h"
-#include "shell/frameloop.h"
 #include "shell/replayrun.h"
 #include "shell/startup.h"
 #include "shell/window.h"
@@ -24,29 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::InstallStopSignals();
-  bool running = true;
-  bool waitForEvent = false;
-  while (running) {
-    if (waitForEvent) plat::WaitAppEvent();
-    plat::AppEvent ev;
-    while (plat::PollAppEvent(ev)) {
-      switch (ev.type) {
-        case plat::AppEvent::Close: running = false; break;
-        case plat::AppEvent::Char: FormKeyPress(ev.ch); break;
-        case plat::AppEvent::KeyUp: FormKeyUp(ev.virtualKey); break;
-        case plat::AppEvent::MouseDown: FormMouseDown(ev.button); break;
-        case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
-        case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
-        case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
-        default: break;
-      }
-    }
-    if (!running) break;
-    waitForEvent = GameOnIdle();
-    if (!startupPending && startupEnd != StartupEnd::Normal) break;
-    // A stop signal ends the game after the frame, through the same shutdown as closing.
-    if (plat::StopRequested()) break;
-  }
+  RunWindowLoop();
   Shutdown();
   plat::AppQuit();
   return startupEnd == StartupEnd::Normal ? 0 : 1;

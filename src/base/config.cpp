@@ -2,15 +2,18 @@
 #include "base/config.h"
 
 #include "base/ini.h"
+#include "base/log.h"
+#include "base/language.h"
 #include "base/paths.h"
 
 tgameconfig gameConfig;
 uint8_t runMarker = 0;
 uint8_t configMarker = 0;
 
-const char* const kConfigMissingText =
-    "Bitte verwenden Sie vor dem ersten Start des Spiels das Programm config.exe um die "
-    "Grafikoptionen einzustellen.";
+// The game's box shows it in the player's language; the log and the harness keep it as it stands.
+// clang-format off
+const char* const kConfigMissingText = TrMark("Bitte verwenden Sie vor dem ersten Start des Spiels das Programm config.exe um die Grafikoptionen einzustellen.");
+// clang-format on
 
 bool ReadConfig(const std::string& folder, const tconfigpart& players) {
   IniFile ini;
@@ -47,6 +50,7 @@ bool ReadConfig(const std::string& folder, const tconfigpart& players) {
     default: c.displayFormat = 23; c.textureFormat = 25; break;
   }
   c.textureScale = 1.0 / static_cast<double>(texRes);
+  ReadComfort(ini, c);
   gameConfig = c;
   players.read(ini);
   return configMarker != 0;
@@ -76,6 +80,65 @@ void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& pl
     if (stored > 1) stored = 0;
     if (stored != c.windowed) ini.WriteInteger("Graphics", "windowed", c.windowed);
     players.write(ini);
+    // Our own section comes after everything the file always held.
+    WriteComfort(ini, c);
   }
   ini.Save(path);
+}
+
+namespace {
+constexpr const char* kComfort = "Comfort";
+
+void BadValue(const std::string& key, const std::string& value) {
+  LogWrite("Ungueltiger Wert in config.ini [Comfort] " + key + "=" + value + ", Standardwert benutzt");
+}
+
+// A whole number in lo..hi (and on the step from lo), else def with a log line.
+int32_t ReadRange(const IniFile& ini, const char* key, int32_t lo, int32_t hi, int32_t step, int32_t def) {
+  if (!ini.HasKey(kComfort, key)) return def;
+  const std::string text = ini.ReadString(kComfort, key);
+  int32_t v = 0;
+  if (!ParseIniInteger(text, v) || v < lo || v > hi || (v - lo) % step != 0) {
+    BadValue(key, text);
+    return def;
+  }
+  return v;
+}
+}  // namespace
+
+void ReadComfort(const IniFile& ini, tgameconfig& c) {
+  const tgameconfig d;
+  if (ini.HasKey(kComfort, "language")) {
+    const std::string v = ini.ReadString(kComfort, "language");
+    if (v == "system" || v == "de" || v == "en") {
+      c.language = v;
+    } else {
+      BadValue("language", v);
+      c.language = d.language;
+    }
+  } else {
+    c.language = d.language;
+  }
+  c.gameSpeed = ReadRange(ini, "gameSpeed", 50, 100, 10, d.gameSpeed);
+  const char* const autoFireKeys[2] = {"autoFire1", "autoFire2"};
+  const char* const hitboxKeys[2] = {"hitbox1", "hitbox2"};
+  for (int k = 0; k < 2; ++k) {
+    c.autoFire[k] = static_cast<uint8_t>(ReadRange(ini, autoFireKeys[k], 0, 1, 1, d.autoFire[k]));
+    c.hitbox[k] = static_cast<uint8_t>(ReadRange(ini, hitboxKeys[k], 0, 1, 1, d.hitbox[k]));
+  }
+  c.calmFlashes = static_cast<uint8_t>(ReadRange(ini, "calmFlashes", 0, 1, 1, d.calmFlashes));
+  c.shotRims = static_cast<uint8_t>(ReadRange(ini, "shotRims", 0, 1, 1, d.shotRims));
+  c.rumble = ReadRange(ini, "rumble", 0, 100, 1, d.rumble);
+}
+
+void WriteComfort(IniFile& ini, const tgameconfig& c) {
+  ini.WriteString(kComfort, "language", c.language);
+  ini.WriteInteger(kComfort, "gameSpeed", c.gameSpeed);
+  ini.WriteInteger(kComfort, "autoFire1", c.autoFire[0]);
+  ini.WriteInteger(kComfort, "autoFire2", c.autoFire[1]);
+  ini.WriteInteger(kComfort, "hitbox1", c.hitbox[0]);
+  ini.WriteInteger(kComfort, "hitbox2", c.hitbox[1]);
+  ini.WriteInteger(kComfort, "calmFlashes", c.calmFlashes);
+  ini.WriteInteger(kComfort, "shotRims", c.shotRims);
+  ini.WriteInteger(kComfort, "rumble", c.rumble);
 }

@@ -21,6 +21,18 @@ struct tgameconfig {
   int32_t PartDens = 2;
   uint8_t music = 0;
   uint8_t sound = 0;
+
+  // [Comfort]: settings of our own. The defaults are the game as it always was, but for the
+  // calmer flashes.
+  std::string language = "system";  // "system" (the environment decides), "de" or "en"
+  int32_t gameSpeed = 100;          // percent of the level's speed, 50..100 in steps of 10
+  uint8_t autoFire[2] = {0, 0};     // per player: fires unless the fire input is held
+  uint8_t hitbox[2] = {0, 0};       // per player: the ship's collision rectangles drawn
+  // NOTE: on unless the player turns it off: a flash that can set off a seizure must not come
+  // unasked. Off, the effects are exactly as they always were.
+  uint8_t calmFlashes = 1;  // large bright effects rise slowly and stay dimmer
+  uint8_t shotRims = 0;     // enemy shots get a dark rim
+  int32_t rumble = 100;     // pad rumble strength in percent, 0 = off
 };
 
 extern tgameconfig gameConfig;
@@ -51,3 +63,12 @@ bool ReadConfig(const std::string& folder, const tconfigpart& players);
 void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& players);
 
 extern const char* const kConfigMissingText;
+
+// The level's speed as a factor of the frame time (gameSpeed / 100).
+inline double GameSpeedFactor() {
+  return gameConfig.gameSpeed / 100.0;
+}
+// Reads the [Comfort] section into c; a missing key is its default, a bad value is its default
+// with one log line naming the key.
+void ReadComfort(const IniFile& ini, tgameconfig& c);
+void WriteComfort(IniFile& ini, const tgameconfig& c);

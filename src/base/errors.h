@@ -5,5 +5,13 @@
 #include <string>
 
 struct IoError : std::runtime_error {
-  explicit IoError(const std::string& what) : std::runtime_error(what) {}
+  // Whose file it is says what the player can do about it.
+  enum class Kind {
+    GameData,     // shipped with the game: reinstalling brings it back
+    PlayerFile,   // a save or score file of the player's that cannot be read
+    PlayerFolder  // the player's folder or a file in it cannot be made or written
+  };
+  explicit IoError(const std::string& what, Kind kind = Kind::GameData)
+      : std::runtime_error(what), kind(kind) {}
+  Kind kind;
 };

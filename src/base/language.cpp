@@ -166,11 +166,15 @@ std::string CatalogueFile(const std::string& exeFolder, const std::string& code)
   return "";
 }
 
-void SetUpLanguage() {
+std::string SystemLanguage() {
   const std::string exe = ExecutableFolder();
-  std::string code = ChooseLanguage(
-      std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"),
-      [&](const std::string& c) { return SafeCode(c) && !CatalogueFile(exe, c).empty(); });
+  return ChooseLanguage(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                        std::getenv("LANG"),
+                        [&](const std::string& c) { return SafeCode(c) && !CatalogueFile(exe, c).empty(); });
+}
+
+void SetUpLanguage() {
+  std::string code = SystemLanguage();
   std::string error;
   if (!UseLanguage(code, &error))
     std::fprintf(stderr, "skorvane: %s; the texts stay German\n", error.c_str());

@@ -28,6 +28,8 @@ bool ParseCatalogue(const std::string& bytes, std::unordered_map<std::string, st
 // locale/<code>/LC_MESSAGES/skorvane.mo, else the installed share/locale one; empty if neither.
 std::string CatalogueFile(const std::string& exeFolder, const std::string& code);
 
+// The catalogue code the process's environment picks ("" for German).
+std::string SystemLanguage();
 // Picks the language from the process's environment and loads its catalogue. A catalogue that
 // can't be read leaves German, with one line on stderr (the log stays the game's German record).
 void SetUpLanguage();

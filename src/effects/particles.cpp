@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/numeric.h"
 #include "base/timer.h"
+#include "effects/calm.h"
 #include "effects/geometry.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
@@ -101,8 +102,9 @@ void UpdateExplosions() {
   }
   const double pos = level.levelPos;
   WalkEffectList(effectLists.explosionList, [pos](texplosion& r) {
+    const int32_t intensity = CalmIntensity(r.shown, r.intensity, r.x, r.y + pos, r.size, r.size, r.colour);
     DrawSprite(r.texture, 170, RoundHalfEven(r.frame), r.x, r.y + pos, r.size, r.size,
-               RoundHalfEven(r.rotation), r.colour, 1, 0, r.intensity, 0.5, 0.5);
+               RoundHalfEven(r.rotation), r.colour, 1, 0, intensity, 0.5, 0.5);
     r.frame += r.animSpeed * FrameTime;
     r.rotation += r.rotationSpeed * FrameTime;
     return RoundHalfEven(r.frame) < FrameCountOf(r.texture);
@@ -124,8 +126,9 @@ void AddGlow(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t intens
 void UpdateGlows() {
   const double pos = level.levelPos;
   WalkEffectList(effectLists.glowList, [pos](tglow& r) {
+    const int32_t intensity = CalmIntensity(r.shown, r.intensity, r.x, r.y + pos, r.size, r.size, r.colour);
     DrawSprite(FixedTexture(fixedtex::glow1), 160, 0, r.x, r.y + pos, r.size, r.size, 0, r.colour, 1, 0,
-               RoundHalfEven(r.intensity), 0.5, 0.5);
+               intensity, 0.5, 0.5);
     r.intensity -= r.fade * FrameTime;
     return r.intensity > 5;
   });

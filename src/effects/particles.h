@@ -39,6 +39,7 @@ struct texplosion {
   double rotation = 0;
   double rotationSpeed = 0;
   int32_t intensity = 0;
+  double shown = 0;  // the intensity drawn last frame, under calmer flashes
 };
 
 struct tglow {
@@ -48,6 +49,7 @@ struct tglow {
   uint32_t colour = 0;
   double intensity = 0;
   double fade = 0;
+  double shown = 0;  // the intensity drawn last frame, under calmer flashes
 };
 
 struct tspark {

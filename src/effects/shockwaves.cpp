@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "base/simmath.h"
 #include "base/timer.h"
+#include "effects/calm.h"
 #include "effects/geometry.h"
 #include "effects/particles.h"
 #include "graphics/display.h"
@@ -86,8 +87,10 @@ void UpdateShockWaves() {
   WalkEffectList(effectLists.shockWaveList, [pos, ringEvery](tshockwave& w) {
     // A max radius of 0 would divide by zero; such a ring shows nothing and ends at once below.
     const double fade = w.maxRadius != 0 ? 1 - w.radius / w.maxRadius : 0;
+    const int32_t intensity =
+        CalmIntensity(w.shown, fade * w.intensity, w.x, w.y + pos, w.radius, w.radius, w.colour);
     DrawSprite(FixedTexture(fixedtex::shockw), 160, 0, w.x, w.y + pos, w.radius, w.radius, w.rotation,
-               w.colour, 1, 0, RoundHalfEven(fade * w.intensity), 0.5, 0.5);
+               w.colour, 1, 0, intensity, 0.5, 0.5);
     w.rotation -= 2 * FrameTime;
     if (w.destroying != 0) {
       DestroyInside(w);

@@ -16,6 +16,7 @@ struct tshockwave {
   uint8_t armed = 0;
   double timer = 0;
   int32_t owner = -1;  // player credited with its kills, -1 for nobody
+  double shown = 0;    // the intensity drawn last frame, under calmer flashes
 };
 
 struct tdebris {

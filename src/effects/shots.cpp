@@ -46,6 +46,26 @@ void DrawFlame(int32_t dx, double sy) {
              intensity, 0.5, 0.5);
 }
 
+// With shot rims on, an enemy shot sits in a dark outline of its own shape: it stands out from
+// the players' shots and from bright backgrounds by lightness, not by a colour a colour-blind
+// player may not tell apart. Drawn before the shot, subtracting the background's light.
+void DarkRim(int32_t texture, int32_t frame, double dx, double sy, double w, double h, double angle,
+             double pivotX, double pivotY) {
+  if (gameConfig.shotRims == 0) return;
+  constexpr double kRim = 10;
+  const double rw = w + kRim, rh = h + kRim;
+  // The pivot moves so the rim stays centred on the shot's own box.
+  const double px = (pivotX * w + kRim / 2) / rw, py = (pivotY * h + kRim / 2) / rh;
+  DrawSprite(texture, 175, frame, dx, sy, rw, rh, angle, white, 1, 0, -255, px, py);
+  DrawSprite(Tex(fixedtex::glow), 175, 0, dx, sy, std::max(rw, rh) * 0.9, std::max(rw, rh) * 0.9, 0, white, 1,
+             0, -200, 0.5, 0.5);
+}
+
+void DrawEnemyBullet(double dx, double sy, double direction, uint32_t colour) {
+  DarkRim(Tex(fixedtex::bullet), 0, dx, sy, 5, 24, RoundHalfEven(direction), 0.5, 0.5);
+  DrawBullet(dx, sy, direction, colour);
+}
+
 // The hit of the plain bullets: a small explosion scattered by up to 5 around the hit.
 void SmallHitExplosion(int32_t dx, int32_t dy, uint32_t colour) {
   const tspot p = ScatterPoint(dx, dy, 5, 10);
@@ -105,16 +125,18 @@ void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
       }
       break;
     case 21:
-      DrawBullet(dx, sy, s.direction, ShotColourC21(s.x, s.y));
+      DrawEnemyBullet(dx, sy, s.direction, ShotColourC21(s.x, s.y));
       break;
     case 22: {
       const int32_t t = RoundHalfEven(plat::CurrentClock().TickMs() / 10.0);
+      DarkRim(Tex(fixedtex::bullet1), 0, dx, sy, 31, 31, Mod400(t), 0.5, 0.5);
       DrawSprite(Tex(fixedtex::bullet1), 175, 0, dx, sy, 31, 31, Mod400(t), ColorRGB(200, 255, 0), 1, 0, 255,
                  0.5, 0.5);
       DrawSprite(Tex(fixedtex::flares), 175, 1, dx, sy, 61, 61, Mod400(-t), white, 1, 0, 255, 0.5, 0.5);
       break;
     }
     case 23:
+      DarkRim(Tex(fixedtex::bullet2), 0, dx, sy, 30, 120, RoundHalfEven(s.direction), 0.5, 0.1);
       DrawSprite(Tex(fixedtex::bullet2), 175, 0, dx, sy, 30, 120, RoundHalfEven(s.direction), white, 1, 0,
                  255, 0.5, 0.1);
       AddLight(dx, lightY, ColorRGB(200, 255, 0), 1, 0.6);
@@ -128,11 +150,12 @@ void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
       }
       break;
     case 24:
-      DrawBullet(dx, sy, s.direction, ColorRGB(128, 255, 0));
+      DrawEnemyBullet(dx, sy, s.direction, ColorRGB(128, 255, 0));
       if (tickFlag)
         AddParticle(Tex(fixedtex::barrow), ColorRGB(128, 255, 0), dx, dy, s.direction, 0, 15, 5, 255, -30);
       break;
     case 25:
+      DarkRim(Tex(fixedtex::shockexplo), 0, dx, sy, 30, 30, 0, 0.5, 0.5);
       DrawSprite(Tex(fixedtex::shockexplo), 175, 0, dx, sy, 30, 30, 0, white, 1, 0, 255, 0.5, 0.5);
       AddSpark(ColorRGB(102, 204, 255), dx, dy, 1.0, 0.6);
       if (tickFlag) {
@@ -142,7 +165,7 @@ void DrawShot(const tshot& s, int32_t dx, int32_t dy) {
       }
       break;
     case 26:
-      DrawBullet(dx, sy, s.direction, ColorRGB(200, 255, 0));
+      DrawEnemyBullet(dx, sy, s.direction, ColorRGB(200, 255, 0));
       break;
     default:
       break;  // kinds 3, 7..19 fly unseen

@@ -8,6 +8,7 @@
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
 #include "frontend/nameentry.h"
+#include "frontend/replayviewer.h"
 #include "gameplay/game.h"
 #include "gameplay/players.h"
 #include "input/input.h"
@@ -21,6 +22,8 @@ constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
 void FormKeyPress(uint8_t ch) {
   // The Enter or space that just clicked a menu control, and its repeats, are spent.
   if (MenuNavigationSwallowsChar(ch)) return;
+  // While a replay shows, the player's keys steer it; only its own recorded keys reach the game.
+  if (ViewerTakesChar(ch)) return;
   ReplayTypedKey(ch);
   // Every step runs for every key, in this order; a flag one step changes is seen by the next.
   const bool creditsWereRunning = creditsActive;
@@ -48,7 +51,7 @@ void FormKeyPress(uint8_t ch) {
     menuActive = true;
     creditsActive = false;
     // The options screen keeps its flag: it opens again with the menu.
-    setupScreen = levelScreen = controlsScreen = scoresScreen = false;
+    setupScreen = levelScreen = controlsScreen = scoresScreen = replaysScreen = false;
     nameEntryActive = false;
     HideSetupWidgets();
   }

@@ -2,6 +2,7 @@
 #include "frontend/menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "audio/audio.h"
 #include "base/config.h"
@@ -12,9 +13,11 @@
 #include "effects/geometry.h"
 #include "effects/stars.h"
 #include "frontend/briefing.h"
+#include "frontend/comfort.h"
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/nameentry.h"
+#include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/levelrun.h"
@@ -28,7 +31,6 @@
 
 tmenuitem menuItems[menuItemCount];
 tslider menuSliders[menuSliderCount];
-double ringRadius = 128.0;
 double cursorFrame = 0;
 double blackFade = 255.0;
 double logoTimer = 0;
@@ -37,14 +39,6 @@ double backgroundScroll = 0;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr int32_t kButtonWidth = 219, kButtonHeight = 42;
-constexpr int32_t kTrackWidth = 300, kKnobWidth = 27;
-constexpr int32_t kKnobTravel = kTrackWidth - kKnobWidth;
-
-// Additive sprite with its pivot at the top-left corner.
-void Add(int32_t k, int32_t depth, int32_t frame, double x, double y, double w, double h, int32_t intensity) {
-  DrawSprite(FixedTexture(k), depth, frame, x, y, w, h, 0, kWhite, 1, 0, intensity, 0, 0);
-}
 
 std::string PlayersText() {
   return lastPlayer == 0 ? Tr("1 Spieler") : Tr("2 Spieler");
@@ -61,7 +55,8 @@ void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visi
   if (!text.empty()) m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(text.size()));
 }
 
-bool* const screenFlags[] = {&setupScreen, &levelScreen, &controlsScreen, &scoresScreen, &optionsScreen};
+bool* const screenFlags[] = {&setupScreen,   &levelScreen,   &controlsScreen, &scoresScreen,
+                             &optionsScreen, &comfortScreen, &replaysScreen};
 
 bool AnyScreenOpen() {
   for (bool* f : screenFlags) {
@@ -71,12 +66,12 @@ bool AnyScreenOpen() {
 }
 
 void OpenScreen(bool& flag) {
-  for (bool* f : screenFlags) *f = false;
-  flag = true;
-  HideSetupWidgets();
+  OpenMenuScreen(flag);
 }
 
-void PerformAction(int32_t i) {
+}  // namespace
+
+void PerformMenuAction(int32_t i) {
   switch (i) {
     case menuitem::newGame:
       levelIndex = 0;
@@ -106,6 +101,7 @@ void PerformAction(int32_t i) {
       break;
     case menuitem::scores:
       OpenScreen(scoresScreen);
+      RefreshScoreReplays();
       break;
     case menuitem::players:
       lastPlayer = lastPlayer == 0 ? 1 : 0;
@@ -121,44 +117,29 @@ void PerformAction(int32_t i) {
     case menuitem::options:
       OpenScreen(optionsScreen);
       break;
+    case menuitem::replays:
+      OpenScreen(replaysScreen);
+      OpenReplayScreen();
+      break;
     default:
       break;
   }
 }
 
+namespace {
+
+// The comfort screen, and the menu's labels in a language it just switched to.
+void RunComfort() {
+  if (RunComfortScreen()) RefreshMenuTexts();
+}
+
 // Draws the button, tracks the hover and acts on a click; true while the pointer is on it.
 bool RunButton(int32_t i) {
   tmenuitem& m = menuItems[i];
-  // A glowing button sinks onto its shadow.
-  double d = (255 - m.glow) / 50;
-  Add(fixedtex::buttons, 180, 1, m.x + d, m.y + d, kButtonWidth, kButtonHeight, 255);
-  Add(fixedtex::buttons, 180, 0, m.x, m.y, kButtonWidth, kButtonHeight, 255);
-  bool hovered = m.x < mouseX && mouseX < m.x + kButtonWidth && m.y < mouseY && mouseY < m.y + kButtonHeight;
-  if (hovered) {
-    if (ringRadius > -10) ringRadius -= 20 * FrameTime;
-    if (m.glow < 230) m.glow += 20 * FrameTime;
-    if (mouseClicked) PerformAction(i);
-  } else if (m.glow - 20 * FrameTime > 0) {
-    // A glow below one frame's step stays where it is.
-    m.glow -= 20 * FrameTime;
-  }
-  const int32_t length = static_cast<int32_t>(m.text.size());
-  DrawFontText(m.text, RoundHalfEven(m.x + 109 - m.glyphSize * length / 2.0),
-               m.y - RoundHalfEven(m.glyphSize / 2.0) + 21, menuBlue, RoundHalfEven(m.glow / 3 * 2) + 85, 10,
-               FixedTexture(fixedtex::font), m.glyphSize);
+  bool hovered = false, clicked = false;
+  DrawMenuButton(m.text, m.x, m.y, m.glyphSize, m.glow, hovered, clicked);
+  if (clicked) PerformMenuAction(i);
   return hovered;
-}
-
-void RunSlider(tslider& s) {
-  const double k = s.x + s.value / s.maxValue * kKnobTravel;  // the knob's left edge
-  Add(fixedtex::scrollbar, 180, 1, s.x + 2, s.y + 2, kTrackWidth, 10, 180);
-  Add(fixedtex::scrollbar, 180, 0, s.x, s.y, kTrackWidth, 10, 255);
-  Add(fixedtex::scrollbuttons, 180, 1, k + 2, s.y - 2, kKnobWidth, 17, 180);
-  Add(fixedtex::scrollbuttons, 180, 0, k, s.y - 4, kKnobWidth, 17, 255);
-  // The drag box moves with the knob: a pointer that outruns it drops the knob.
-  if (k - 10 < mouseX && mouseX < k + 37 && s.y - 14 < mouseY && mouseY < s.y + 23 && mouseDown)
-    s.value = s.maxValue * static_cast<double>(mouseX - 13 - s.x) / kKnobTravel;
-  s.value = std::clamp(s.value, 0.0, static_cast<double>(s.maxValue));
 }
 
 void RunMenuProper() {
@@ -190,11 +171,10 @@ void RunMenuProper() {
   const struct {
     bool* flag;
     void (*run)();
-  } screens[] = {{&scoresScreen, RunScoresScreen},
-                 {&optionsScreen, RunOptionsScreen},
-                 {&controlsScreen, RunControlsScreen},
-                 {&setupScreen, RunSetupScreen},
-                 {&levelScreen, RunLevelScreen}};
+  } screens[] = {{&scoresScreen, RunScoresScreen},     {&optionsScreen, RunOptionsScreen},
+                 {&controlsScreen, RunControlsScreen}, {&setupScreen, RunSetupScreen},
+                 {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfort},
+                 {&replaysScreen, RunReplayScreen}};
   for (const auto& screen : screens) {
     if (!*screen.flag) continue;
     menuItems[menuitem::back].visible = true;
@@ -228,6 +208,36 @@ void RunMenuProper() {
 
 }  // namespace
 
+void OpenMenuScreen(bool& flag) {
+  for (bool* f : screenFlags) *f = false;
+  flag = true;
+  HideSetupWidgets();
+}
+
+void RefreshMenuTexts() {
+  const char* const labels[] = {TrMark("Neues Spiel"),  TrMark("Levelwahl"), TrMark("Credits"),
+                                TrMark("Spielersetup"), TrMark("Zurueck"),   TrMark("Steuerung"),
+                                TrMark("Scores")};
+  for (int32_t i = 0; i <= menuitem::scores; ++i) {
+    tmenuitem& m = menuItems[i];
+    m.text = Tr(labels[i]);
+    m.glyphSize = RoundHalfEven(150.0 / static_cast<double>(m.text.size()));
+  }
+  menuItems[menuitem::players].text = PlayersText();
+  menuItems[menuitem::players].glyphSize =
+      RoundHalfEven(150.0 / static_cast<double>(menuItems[menuitem::players].text.size()));
+  for (int32_t i : {menuitem::ship1, menuitem::ship2}) {
+    menuItems[i].text = Tr("Wechseln");
+    menuItems[i].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[i].text.size()));
+  }
+  for (const auto& [item, label] :
+       {std::pair{menuitem::options, TrMark("Optionen")}, {menuitem::replays, TrMark("Wiederholungen")}}) {
+    menuItems[item].text = Tr(label);
+    menuItems[item].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[item].text.size()));
+  }
+  RefreshScreenTexts();
+}
+
 void HideSetupWidgets() {
   menuItems[menuitem::ship1].visible = false;
   menuItems[menuitem::ship2].visible = false;
@@ -247,7 +257,7 @@ void BuildMenu() {
   SetItem(menuitem::ship1, Tr("Wechseln"), 700, 283, false);
   SetItem(menuitem::ship2, Tr("Wechseln"), 700, 593, false);
   SetItem(menuitem::options, Tr("Optionen"), 20, 330, true);
-  SetItem(11, "", 0, 0, false);
+  SetItem(menuitem::replays, Tr("Wiederholungen"), 20, 380, true);
 
   // Player 1's red, green, blue and difficulty, then player 2's, 300 lower.
   const int32_t sliderY[4] = {140, 170, 200, 240};
@@ -260,6 +270,7 @@ void BuildMenu() {
   }
   // Key rows, option boxes and the sliders' values from the players.
   BuildScreens();
+  BuildComfortScreen();
 }
 
 void RunMenu() {

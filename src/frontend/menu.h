@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// The colour of every menu text: ColorRGB(102, 204, 255).
-constexpr uint32_t menuBlue = 0xFF66CCFFu;
+#include "frontend/widgets.h"
 
 struct tmenuitem {
   double glow = 0;  // hover glow, 0 to about 230
@@ -13,13 +12,6 @@ struct tmenuitem {
   int32_t style = 0;  // only style 0 is shown
   std::string text;
   int32_t glyphSize = 0;  // about 150 units of label, fixed at build time
-  bool visible = false;
-};
-
-struct tslider {
-  int32_t x = 0, y = 0;
-  int32_t maxValue = 0;
-  double value = 0;  // 0 .. maxValue
   bool visible = false;
 };
 
@@ -35,6 +27,7 @@ constexpr int32_t players = 7;
 constexpr int32_t ship1 = 8;
 constexpr int32_t ship2 = 9;
 constexpr int32_t options = 10;
+constexpr int32_t replays = 11;
 }  // namespace menuitem
 
 constexpr int32_t menuItemCount = 12;
@@ -45,7 +38,6 @@ extern tmenuitem menuItems[menuItemCount];
 extern tslider menuSliders[menuSliderCount];
 
 // Never reset: the fade-in and the logo play once per run, the first time the menu shows.
-extern double ringRadius;
 extern double cursorFrame;
 extern double blackFade;
 extern double logoTimer;
@@ -57,6 +49,13 @@ void BuildMenu();
 void RunMenu();
 // One ring of count arrows spinning around the pointer.
 void DrawArrowRing(int32_t count, double scale);
+
+// What a click on menu item i does (menuitem::*); the pad's shortcuts take the same way.
+void PerformMenuAction(int32_t i);
+// Closes every menu screen and opens the one flag names.
+void OpenMenuScreen(bool& flag);
+// The buttons' labels in the language now shown (positions, glows and visibility stay).
+void RefreshMenuTexts();
 
 // Hides the player setup's widgets: the two "Wechseln" buttons and every slider.
 void HideSetupWidgets();

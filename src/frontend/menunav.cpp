@@ -6,8 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/comfort.h"
 #include "frontend/keys.h"
 #include "frontend/menu.h"
+#include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
 #include "input/input.h"
@@ -38,19 +40,20 @@ struct Held {
 struct Control {
   int32_t cx = 0, cy = 0;                  // where the cursor lands
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // where the cursor counts as standing on it
-  int32_t slider = -1;
+  tslider* slider = nullptr;
 };
 
 Held held[4];
 bool keyWasDown[3] = {};
-std::vector<bool> padButtonWasDown;
+std::vector<bool> padButtonWasDown, padBackWasDown, padStartWasDown;
 bool owned = false;
 int32_t cursorX = 0, cursorY = 0;
 int32_t lastPointerX = 0, lastPointerY = 0;
 int32_t clickDevice = -1, clickCode = -1;
 
 bool AnyScreenOpen() {
-  return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen;
+  return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen || comfortScreen ||
+         replaysScreen;
 }
 
 Control Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy) {
@@ -78,7 +81,12 @@ std::vector<Control> VisibleControls() {
     const tslider& s = menuSliders[i];
     if (!s.visible) continue;
     Control c = Box(s.x - 10, s.y - 14, s.x + 310, s.y + 23, s.x + 150, s.y + 5);
-    c.slider = i;
+    c.slider = &menuSliders[i];
+    out.push_back(c);
+  }
+  for (const tcomfortcontrol& k : ComfortControls()) {
+    Control c = Box(k.x1, k.y1, k.x2, k.y2, (k.x1 + k.x2) / 2, (k.y1 + k.y2) / 2);
+    c.slider = k.slider;
     out.push_back(c);
   }
   if (optionsScreen) {
@@ -89,6 +97,10 @@ std::vector<Control> VisibleControls() {
   }
   if (controlsScreen) {
     for (const tkeyrow& row : keyRows) out.push_back(Box(800, row.y, 956, row.y + 30, 878, row.y + 15));
+  }
+  if (replaysScreen || scoresScreen) {
+    for (const treplaybox& b : replaysScreen ? ReplayScreenBoxes() : ScoreReplayBoxes())
+      out.push_back(Box(b.x1, b.y1, b.x2, b.y2, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2));
   }
   if (levelScreen) {
     const int32_t count = static_cast<int32_t>(std::min(levelFiles.size(), levelPreviews.size()));
@@ -107,13 +119,15 @@ bool Inside(const Control& c, int32_t x, int32_t y) {
 
 // One step in direction d from where the cursor stands.
 void Step(int32_t d, int32_t x, int32_t y) {
+  // Past the first or last entry shown, the replay list moves under the cursor.
+  if (replaysScreen && kDy[d] != 0 && ReplayScreenScrollFrom(x, y, kDy[d])) return;
   const std::vector<Control> controls = VisibleControls();
   bool onControl = false;
   for (const Control& c : controls) {
     if (!Inside(c, x, y)) continue;
     onControl = true;
-    if (c.slider >= 0 && (d == kLeft || d == kRight)) {
-      tslider& s = menuSliders[c.slider];
+    if (c.slider && (d == kLeft || d == kRight)) {
+      tslider& s = *c.slider;
       // About eighteen steps over any range: the difficulty goes one by one, a colour by fifteen.
       const double step = std::max(1, s.maxValue / 17);
       s.value = std::clamp(s.value + (d == kRight ? step : -step), 0.0, static_cast<double>(s.maxValue));
@@ -154,8 +168,11 @@ void Step(int32_t d, int32_t x, int32_t y) {
 
 bool DirectionDown(int32_t d) {
   if (InputDown(0, kDirectionKey[d])) return true;
-  for (int32_t dev = 1; dev < static_cast<int32_t>(inputDevices.size()); ++dev)
-    if (InputDown(dev, kDirectionAxis[d]) || PadHatDown(dev, kDirectionHat[d])) return true;
+  for (int32_t dev = 1; dev < static_cast<int32_t>(inputDevices.size()); ++dev) {
+    if (IsMappedPad(dev) ? PadPointsTo(dev, kDirectionHat[d])
+                         : InputDown(dev, kDirectionAxis[d]) || PadHatDown(dev, kDirectionHat[d]))
+      return true;
+  }
   return false;
 }
 
@@ -217,19 +234,37 @@ void RunMenuNavigation() {
     keyWasDown[k] = down;
   }
   padButtonWasDown.resize(inputDevices.size(), false);
+  padBackWasDown.resize(inputDevices.size(), false);
+  padStartWasDown.resize(inputDevices.size(), false);
   bool padAnyKey = false;
+  int32_t padAction = -1;
   for (size_t dev = 1; dev < inputDevices.size(); ++dev) {
-    const bool down = InputDown(static_cast<int32_t>(dev), 0);
+    const int32_t d = static_cast<int32_t>(dev);
+    const bool down = PadClickDown(d);
+    // A mapped pad's east button goes back one screen, its Start starts a game, as a player of
+    // today expects; Start also passes the screens that wait for any key.
+    const bool back = PadButtonDown(d, plat::kPadB);
+    const bool start = PadButtonDown(d, plat::kPadStart);
     if (down && !padButtonWasDown[dev]) {
       if (navigating && !clicked) {
         clicked = true;
-        clickDevice = static_cast<int32_t>(dev);
-        clickCode = 0;
+        clickDevice = d;
+        clickCode = IsMappedPad(d) ? kPadButtonCode + plat::kPadA : 0;
       } else if (!inMenu && WaitsForAnyKey()) {
         padAnyKey = true;
       }
     }
+    if (start && !padStartWasDown[dev]) {
+      if (navigating && padAction < 0)
+        padAction = menuitem::newGame;
+      else if (!inMenu && WaitsForAnyKey())
+        padAnyKey = true;
+    }
+    if (back && !padBackWasDown[dev] && navigating && padAction < 0 && AnyScreenOpen())
+      padAction = menuitem::back;
     padButtonWasDown[dev] = down;
+    padBackWasDown[dev] = back;
+    padStartWasDown[dev] = start;
   }
 
   if (owned) {
@@ -238,6 +273,7 @@ void RunMenuNavigation() {
   }
   if (clicked) mouseClicked = true;
   if (padAnyKey) FormKeyPress(kEnterChar);
+  if (padAction >= 0 && !clicked) PerformMenuAction(padAction);
 }
 
 bool MenuNavigationSwallowsChar(uint8_t ch) {
@@ -254,6 +290,8 @@ void ResetMenuNavigation() {
   for (Held& h : held) h = Held{};
   for (bool& k : keyWasDown) k = false;
   padButtonWasDown.clear();
+  padBackWasDown.clear();
+  padStartWasDown.clear();
   owned = false;
   cursorX = cursorY = lastPointerX = lastPointerY = 0;
   clickDevice = clickCode = -1;

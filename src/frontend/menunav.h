@@ -1,5 +1,6 @@
 // The menu without a mouse: the cursor keys and every pad's stick and hat move the menu's cursor from
-// control to control, Enter, space or a pad's button 0 click where it stands.
+// control to control, Enter, space or a pad's button 0 (a game controller's south button) click
+// where it stands; a game controller's east button goes back one screen and its Start starts.
 #pragma once
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "gameplay/players.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
+#include "replay/recorder.h"
 #include "world/frontend.h"
 #include "world/scores.h"
 
@@ -31,9 +32,15 @@ void InsertHighscore(int32_t p) {
   const int32_t s = playerStates[p].score;
   int32_t i = 0;
   while (i < 9 && s > highscores[i + 1].score) ++i;
-  for (int32_t k = 0; k < i; ++k) highscores[k] = highscores[k + 1];
+  for (int32_t k = 0; k < i; ++k) {
+    highscores[k] = highscores[k + 1];
+    highscoreReplays[k] = highscoreReplays[k + 1];
+  }
   highscores[i].score = s;
   highscores[i].name = nameText;
+  highscores[i].speed = scoreSpeed;
+  // The name is asked for right after the level in which the score ended: its replay is the last.
+  highscoreReplays[i] = {LastRecordedReplay(), p};
 }
 
 void DrawNameEntry() {

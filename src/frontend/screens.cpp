@@ -10,14 +10,17 @@
 #include "base/numeric.h"
 #include "base/timer.h"
 #include "effects/particles.h"
+#include "frontend/comfort.h"
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
+#include "frontend/replayscreen.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "input/input.h"
+#include "input/padnames.h"
 #include "platform/clock.h"
 #include "world/frontend.h"
 #include "world/scores.h"
@@ -105,10 +108,14 @@ double DifficultyFromSlider(double value) {
   return value > 9 ? value - 8 : (value + 1) / 10;
 }
 
-void BuildScreens() {
-  const tgameconfig& c = gameConfig;
+void RefreshScreenTexts() {
   // Right-aligned from the text shown.
   for (int32_t j = 0; j < 11; ++j) optionBoxes[j].text = Tr(kBoxTexts[j]);
+}
+
+void BuildScreens() {
+  const tgameconfig& c = gameConfig;
+  RefreshScreenTexts();
   for (int32_t j = 0; j < 6; ++j) optionBoxes[j].ticked = c.*kBoxOptions[j] != 0;
   // A PartDens other than 1, 2 or 3 ticks no density box.
   for (int32_t j = 0; j < 3; ++j) optionBoxes[kDensityBox + j].ticked = c.PartDens == 3 - j;
@@ -135,7 +142,13 @@ void RunScoresScreen() {
     DrawFontText(std::to_string(10 - j) + ".", 290, y, menuBlue, a, 180, font, 20);
     DrawFontText(highscores[j].name, 350, y, menuBlue, a, 180, font, 20);
     DrawFontText(std::to_string(highscores[j].score), 850, y, menuBlue, a, 180, font, 20);
+    // A score made below full speed shows the speed before its rank.
+    if (highscores[j].speed < 100) {
+      const std::string mark = std::to_string(highscores[j].speed) + "%";
+      DrawFontText(mark, 280 - 16 * Length(mark), y + 2, menuBlue, a, 180, font, 16);
+    }
   }
+  RunScoreReplays();
 }
 
 void RunOptionsScreen() {
@@ -161,6 +174,10 @@ void RunOptionsScreen() {
     if (j >= kDensityBox && j < kDensityBox + 3)
       for (int32_t k = kDensityBox; k < kDensityBox + 3; ++k) optionBoxes[k].ticked = k == j;
   }
+  if (RunComfortButton()) {
+    OpenMenuScreen(comfortScreen);
+    BuildComfortScreen();
+  }
 }
 
 void RunControlsScreen() {
@@ -174,7 +191,8 @@ void RunControlsScreen() {
     const int32_t devices = static_cast<int32_t>(inputDevices.size());
     bool found = false;
     for (int32_t d = 0; d < devices && !found; ++d) {
-      for (int32_t c = 0; c < 256; ++c) {
+      const bool mapped = IsMappedPad(d);
+      for (int32_t c = FirstCaptureCode(mapped); c < CaptureCodeEnd(mapped); ++c) {
         // The Enter or pad button that clicked the row is not its new binding.
         if (!InputDown(d, c) || MenuNavigationClickHeld(d, c)) continue;
         if (!(d == 0 && c == kEscapeCode)) {
@@ -192,13 +210,18 @@ void RunControlsScreen() {
   for (int32_t j = 0; j < 14; ++j) {
     const tkeyrow& row = keyRows[j];
     DrawSprite(FixedTexture(fixedtex::buttons), 180, 0, 800, row.y, 156, 30, 0, kWhite, 1, 0, 255, 0, 0);
-    const std::string s = std::to_string(*row.code) + "-" + std::to_string(*row.device);
+    const std::string s = BindingText(*row.code, *row.device);
     // The waiting row flickers; at intensity 0 the glyphs come out colour-keyed.
     const bool waiting = j == captureRow;
     const uint32_t colour = waiting ? ColorRGB(255, 0, 0) : menuBlue;
     const int32_t intensity = waiting ? static_cast<int32_t>(t % 255) : 255;
-    DrawFontText(s, 888 - 10 * Length(s), row.y + 7, colour, intensity, 180, FixedTexture(fixedtex::font),
-                 15);
+    // A pad's label ("Pad 1: Dreieck") is longer than a code: centred on the box, it may reach
+    // from the action's name to the screen's edge, and shrinks rather than run into either.
+    const int32_t n = Length(s);
+    const int32_t size = n <= 10 ? 15 : std::min(15, 226 / n);
+    const int32_t x = n <= 10 ? 888 - 10 * n : 878 - size * n / 2;
+    DrawFontText(s, x, row.y + 7 + (15 - size) / 2, colour, intensity, 180, FixedTexture(fixedtex::font),
+                 size);
     // The scan starts next frame, so a key held at the click is taken then.
     if (mouseClicked && mouseX > 800 && mouseX < 956 && mouseY > row.y && mouseY < row.y + 30) captureRow = j;
   }

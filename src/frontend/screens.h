@@ -30,6 +30,9 @@ double DifficultyFromSlider(double value);
 // setup sliders from the players' colours and difficulties. Called once by BuildMenu.
 void BuildScreens();
 
+// The option boxes' texts in the language now shown.
+void RefreshScreenTexts();
+
 // One frame of each screen; the menu calls each while its flag is set.
 void RunScoresScreen();
 void RunOptionsScreen();

@@ -13,13 +13,17 @@ bool BoundByActivePlayer(int32_t device) {
     const tplayer& p = playerStates[k];
     for (int32_t d : {p.upD, p.downD, p.leftD, p.rightD, p.shoot1D, p.shoot2D, p.changeD})
       if (d == device) return true;
+    // A mapped pad flies its player without a binding.
+    if (device >= 1 && static_cast<size_t>(device) < inputDevices.size() &&
+        inputDevices[static_cast<size_t>(device)].player == k + 1 && IsMappedPad(device))
+      return true;
   }
   return false;
 }
 }  // namespace
 
 std::string PadLostText(int32_t device) {
-  std::string text = Tr("Joystick %d getrennt - Pause");
+  std::string text = IsMappedPad(device) ? Tr("Pad %d getrennt - Pause") : Tr("Joystick %d getrennt - Pause");
   const size_t at = text.find("%d");
   if (at != std::string::npos) text.replace(at, 2, std::to_string(device));
   return text;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "audio/audio.h"
+#include "base/config.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "base/timer.h"
@@ -17,8 +19,57 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "world/level.h"
+#include "world/scores.h"
 
 tinputquery playerInput = InputDown;
+
+namespace {
+// The binding of action a of player k, as {code, device}.
+std::pair<int32_t, int32_t> BindingOf(int32_t k, int32_t a) {
+  const tplayer& p = playerStates[k];
+  switch (a) {
+    case kActUp:
+      return {p.upK, p.upD};
+    case kActDown:
+      return {p.downK, p.downD};
+    case kActLeft:
+      return {p.leftK, p.leftD};
+    case kActRight:
+      return {p.rightK, p.rightD};
+    case kActFire:
+      return {p.shoot1K, p.shoot1D};
+    case kActRocket:
+      return {p.shoot2K, p.shoot2D};
+    case kActChange:
+      return {p.changeK, p.changeD};
+    default:
+      return {-1, -1};
+  }
+}
+
+// An input a playing ship is bound to does what it was bound to, and nothing of the standard layout.
+bool TakenByBinding(int32_t device, int32_t code) {
+  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k)
+    for (int32_t a = 0; a < kActCount; ++a)
+      if (BindingOf(k, a) == std::pair<int32_t, int32_t>{code, device}) return true;
+  return false;
+}
+
+bool LivePadLayout(int32_t k, int32_t a) {
+  const int32_t pad = PadOfPlayer(k + 1);
+  return pad > 0 && PadLayoutDown(pad, a, TakenByBinding);
+}
+}  // namespace
+
+tpadlayoutquery padLayoutInput = LivePadLayout;
+
+bool ActionDown(int32_t k, int32_t a) {
+  const auto [code, device] = BindingOf(k, a);
+  if (playerInput(device, code)) return true;
+  // Bound to a key, an action also takes the standard layout of the player's pad; bound to a pad,
+  // it takes exactly that binding.
+  return device == 0 && padLayoutInput && padLayoutInput(k, a);
+}
 
 void InitPlayers() {
   for (tplayer& p : playerStates) {
@@ -116,6 +167,7 @@ void ResetPlayersForLevel() {
 }
 
 void ResetScores() {
+  scoreSpeed = 100;
   for (tplayer& p : playerStates) {
     p.scoreShown = 0;
     p.score = 0;
@@ -130,8 +182,32 @@ int32_t PanOf(double x) {
   return RoundHalfEven((x - 512) / 5.12);
 }
 
-bool Pressed(int32_t key, int32_t device) {
-  return playerInput(device, key);
+// Auto-fire turns the fire input round: the ship fires while it is let go, and holding it holds
+// the fire. The rockets and the weapon change stay as they are.
+bool FireWanted(int32_t k) {
+  const bool held = ActionDown(k, kActFire);
+  return gameConfig.autoFire[k] != 0 ? !held : held;
+}
+
+// The ship's collision rectangles as thin frames over the ship, for a player who asked to see
+// what an enemy shot must touch.
+void DrawHitbox(int32_t k) {
+  const tplayer& p = playerStates[k];
+  const double bx = RoundHalfEven(p.posX), by = RoundHalfEven(p.posY);
+  const int32_t dot = FixedTexture(fixedtex::dot);
+  constexpr double kLine = 2;
+  constexpr uint32_t kFrame = 0xFFFFFFFFu, kFill = 0xFF40FF40u;
+  for (const tcolrect& r : ShipOf(k).colRects) {
+    const double x1 = bx + r.X1, x2 = bx + r.X2, y1 = by + r.Y1, y2 = by + r.Y2;
+    const double w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) continue;
+    // A faint fill so the box reads on the ship, then the white frame.
+    DrawSprite(dot, 165, 0, x1, y1, w, h, 0, kFill, 1, 0, 60, 0, 0);
+    DrawSprite(dot, 165, 0, x1, y1, w, kLine, 0, kFrame, 1, 0, 255, 0, 0);
+    DrawSprite(dot, 165, 0, x1, y2 - kLine, w, kLine, 0, kFrame, 1, 0, 255, 0, 0);
+    DrawSprite(dot, 165, 0, x1, y1, kLine, h, 0, kFrame, 1, 0, 255, 0, 0);
+    DrawSprite(dot, 165, 0, x2 - kLine, y1, kLine, h, 0, kFrame, 1, 0, 255, 0, 0);
+  }
 }
 
 // A weapon shot of player k: level-relative y 26 below the ship's top edge.
@@ -260,6 +336,7 @@ void DrawShipAndLights(int32_t k) {
   const tplayership& s = ShipOf(k);
   const int32_t frame = RoundHalfEven(p.bank);
   DrawSprite(s.textureIndex, 170, frame, p.posX, p.posY, s.width, s.height, 0, white, 0, 1, 255, 0, 0);
+  if (gameConfig.hitbox[k] != 0) DrawHitbox(k);
   if (p.lightDelay > 20)
     p.lightPhase += 40 * FrameTime;
   else
@@ -299,34 +376,34 @@ bool UpdatePlayers() {
     const double bankStep = FrameTime * ShipSpeed * s.speedFactor / 2;
     bool upOrDown = false;
     if (p.health > 0) {
-      if (Pressed(p.shoot2K, p.shoot2D) && p.rocketCooldown <= 0 && p.rockets > 0) {
+      if (ActionDown(k, kActRocket) && p.rocketCooldown <= 0 && p.rockets > 0) {
         p.rockets -= 1;
         p.rocketCooldown = 20;
         const double x = p.rocketSide == 0 ? cx - 9 : cx + 9;
         p.rocketSide = p.rocketSide == 0 ? 1 : 0;
         AddShot(20, 0, k, x, p.posY - level.levelPos + 26, 0, 140, 10);
       }
-      if (Pressed(p.changeK, p.changeD) && p.changeCooldown <= 0) {
+      if (ActionDown(k, kActChange) && p.changeCooldown <= 0) {
         p.changeCooldown = 5;
         p.weapon += 1;
         if (p.weapon > p.maxWeapon) p.weapon = 0;
       }
-      if (Pressed(p.shoot1K, p.shoot1D) && p.fireCooldown <= 0 && p.weapon <= 5) FireWeapon(k, cx);
-      if (Pressed(p.leftK, p.leftD)) {
+      if (FireWanted(k) && p.fireCooldown <= 0 && p.weapon <= 5) FireWeapon(k, cx);
+      if (ActionDown(k, kActLeft)) {
         if (p.posX > 0) p.posX -= step;
         if (p.bank > 0) p.bank -= bankStep;
       }
-      if (Pressed(p.rightK, p.rightD)) {
+      if (ActionDown(k, kActRight)) {
         if (p.posX < 973) p.posX += step;
         if (p.bank < 20) p.bank += bankStep;
       }
       if (p.bank < 0) p.bank = 0;
       if (p.bank > 20) p.bank = 20;
-      if (Pressed(p.upK, p.upD)) {
+      if (ActionDown(k, kActUp)) {
         upOrDown = true;
         if (tickFlag) SpawnExhaust(k, 0.1);
         if (p.posY > 0) p.posY -= step;
-      } else if (Pressed(p.downK, p.downD)) {
+      } else if (ActionDown(k, kActDown)) {
         upOrDown = true;
         if (p.posY < 707) p.posY += step;
       }

@@ -13,6 +13,12 @@ constexpr int32_t maxWeaponLevel = 5;
 // How the ships ask for their bound actions: InputDown(device, code). Tests hold keys through it.
 using tinputquery = bool (*)(int32_t device, int32_t code);
 extern tinputquery playerInput;
+// The standard layout of the mapped pad that flies player k, asked beside a binding to a key. A
+// replay plays back without it: the recorded input holds what the pads did.
+using tpadlayoutquery = bool (*)(int32_t k, int32_t action);
+extern tpadlayoutquery padLayoutInput;
+// Action a (kActUp .. kActChange) of player k is pressed, as the ships and the recorder see it.
+bool ActionDown(int32_t k, int32_t a);
 
 // Start-up reset of both players, before their settings are read.
 void InitPlayers();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "base/log.h"
 #include "base/text.h"
@@ -15,9 +16,18 @@ bool drawLess = true;
 std::function<void(const DrawSpriteCall&)> drawSpriteHook;
 std::function<void()> beforePresentHook;
 
+bool sceneHidden = false;
+
 namespace {
 std::unique_ptr<plat::RenderDevice> ownedDevice;
 constexpr double kPi = 3.14159265358979323846;
+
+struct tkeptscene {
+  bool keep = false;
+  bool redrawing = false;
+  std::vector<DrawSpriteCall> collecting, held;
+};
+tkeptscene kept;
 }  // namespace
 
 std::string ResultText(int32_t code) {
@@ -77,7 +87,8 @@ std::string ResultText(int32_t code) {
   }
 }
 
-bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*displayFormat*/) {
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*displayFormat*/,
+                 std::string* reason) {
   std::string error;
   if (displayKind == DisplayKind::Recording) {
     LogWrite("Direct3D Device intialisiert.");
@@ -97,6 +108,7 @@ bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*display
     LogWrite("DirectX Initialisierungsfehler (CreateDevice): " +
              ResultText(static_cast<int32_t>(0x80004005u)));
     LogWrite(error);
+    if (reason) *reason = error;
     return false;
   }
   ownedDevice = plat::CreateGLDevice(true, drawLess);
@@ -104,6 +116,7 @@ bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t /*display
     LogWrite("DirectX Initialisierungsfehler (CreateDevice): " +
              ResultText(static_cast<int32_t>(0x80004005u)));
     LogWrite(error);
+    if (reason) *reason = error;
     ownedDevice.reset();
     return false;
   }
@@ -130,6 +143,11 @@ void ReleaseDisplay() {
 void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, double y, double width,
                 double height, double angle, uint32_t color, uint8_t intensityMode, uint8_t colorKeyed,
                 int32_t intensity, double pivotX, double pivotY) {
+  if (sceneHidden) return;
+  if (kept.keep && !kept.redrawing) {
+    kept.collecting.push_back({textureIndex, depth, frame, x, y, width, height, angle, color, intensityMode,
+                               colorKeyed, intensity, pivotX, pivotY});
+  }
   if (drawSpriteHook) {
     drawSpriteHook({textureIndex, depth, frame, x, y, width, height, angle, color, intensityMode, colorKeyed,
                     intensity, pivotX, pivotY});
@@ -184,18 +202,43 @@ void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, do
 }
 
 void BeginScene() {
-  if (renderDevice) renderDevice->BeginScene();
+  if (renderDevice && !sceneHidden) renderDevice->BeginScene();
 }
 
 void ClearScene() {
+  if (sceneHidden) return;
+  kept.collecting.clear();
   if (renderDevice) renderDevice->Clear(0xFF000000u, 1.0f);
 }
 
 void EndScene() {
-  if (renderDevice) renderDevice->EndScene();
+  if (renderDevice && !sceneHidden) renderDevice->EndScene();
 }
 
 void PresentScene() {
+  if (sceneHidden) return;
   if (beforePresentHook) beforePresentHook();
   if (renderDevice) renderDevice->Present();
+}
+
+void KeepSceneDraws(bool keep) {
+  kept.keep = keep;
+  kept.collecting.clear();
+}
+
+void HoldKeptScene() {
+  kept.held.swap(kept.collecting);
+  kept.collecting.clear();
+}
+
+void RedrawHeldScene() {
+  kept.redrawing = true;
+  for (const DrawSpriteCall& c : kept.held)
+    DrawSprite(c.textureIndex, c.depth, c.frame, c.x, c.y, c.width, c.height, c.angle, c.color,
+               c.intensityMode, c.colorKeyed, c.intensity, c.pivotX, c.pivotY);
+  kept.redrawing = false;
+}
+
+void ForgetHeldScene() {
+  kept = tkeptscene{};
 }

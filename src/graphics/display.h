@@ -11,7 +11,9 @@ extern plat::RenderDevice* renderDevice;
 
 // Neither masks its inputs: a channel outside 0..255 (a negative one as its 32-bit pattern) spills
 // into the neighbouring channels. Colours read from files rely on that.
-inline uint32_t ColorRGB(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+inline uint32_t ColorRGB(uint32_t r, uint32_t g, uint32_t b) {
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
 inline uint32_t ColorARGB(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
@@ -23,8 +25,9 @@ extern DisplayKind displayKind;
 // pixel. The picture is the same either way; tests compare the two.
 extern bool drawLess;
 
-// Creates the device for the main window; false after logging the reason.
-bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat);
+// Creates the device for the main window; false after logging the reason (also into error).
+bool InitDisplay(uint8_t windowed, int32_t resX, int32_t resY, int32_t displayFormat,
+                 std::string* error = nullptr);
 void ReleaseDisplay();
 
 void DrawSprite(int32_t textureIndex, int32_t depth, int32_t frame, double x, double y, double width,
@@ -36,6 +39,18 @@ void BeginScene();
 void ClearScene();
 void EndScene();
 void PresentScene();
+
+// A frame run but not shown (fast replay playback): every draw, clear and present is dropped,
+// hooks included, so the harness's logs see only what reaches the screen.
+extern bool sceneHidden;
+// While set, the DrawSprite calls since the scene's last clear are kept, so a replay that pauses
+// or runs slower than the screen can show its last picture again without running the game.
+void KeepSceneDraws(bool keep);
+// The calls kept so far become the held picture (the frame's level picture, not the menu of its
+// last frame); RedrawHeldScene draws that picture again into the current scene.
+void HoldKeptScene();
+void RedrawHeldScene();
+void ForgetHeldScene();
 
 // The harness's draw log sees every DrawSprite call with its arguments as passed.
 struct DrawSpriteCall {

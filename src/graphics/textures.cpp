@@ -454,7 +454,7 @@ int DecodeWorkers() {
 
 // Commits the jobs strictly in order: the table, the device's textures and the log lines come out
 // as a one-by-one load gives them. The first failure ends the load.
-bool LoadInOrder(tdecoder& decoder) {
+bool LoadInOrder(tdecoder& decoder, std::string* failedFile) {
   const int32_t maxSize = MaxSize();
   const std::vector<tloadjob>& jobs = decoder.Jobs();
   for (size_t i = 0; i < jobs.size(); ++i) {
@@ -477,6 +477,8 @@ bool LoadInOrder(tdecoder& decoder) {
     }
     if (!ok) {
       decoder.Stop();
+      // The name the log gave it.
+      if (failedFile) *failedFile = job.fileName.empty() || d.path.empty() ? job.shownName : d.path;
       return false;
     }
   }
@@ -501,7 +503,7 @@ void AbandonTextureDecode() {
   earlyDecoder.reset();
 }
 
-bool LoadAllTextures() {
+bool LoadAllTextures(std::string* failedFile) {
   for (texture& t : textureTable) ReleaseEntry(t);
   textureTable.clear();
   FixedTextureBase = 0;
@@ -510,7 +512,7 @@ bool LoadAllTextures() {
   std::unique_ptr<tdecoder> decoder = std::move(earlyDecoder);
   if (!decoder)
     decoder = std::make_unique<tdecoder>(TextureJobs(), CurrentSettings(MaxSize()), DecodeWorkers());
-  const bool ok = LoadInOrder(*decoder);
+  const bool ok = LoadInOrder(*decoder, failedFile);
   decoder.reset();
   if (!ok) return false;
   // Entries 25 and 44 stay empty; the last fixed one (51) sizes the table.

@@ -86,8 +86,8 @@ inline int32_t FixedTexture(int32_t k) {
 bool LoadTexture(const std::string& fileName, uint32_t colorKey, int32_t index, int32_t frameCount,
                  uint8_t levelBitmap);
 // Level bitmaps of Bitmaps.gfx, then the fixed textures; false as soon as one fails. Takes over
-// the decoding BeginTextureDecode started, if any.
-bool LoadAllTextures();
+// the decoding BeginTextureDecode started, if any. The file that failed goes into failedFile.
+bool LoadAllTextures(std::string* failedFile = nullptr);
 // Starts decoding the pictures LoadAllTextures will load, on worker threads, while the start-up
 // goes on (the display does not have to exist yet): the data folder and the configuration must
 // be set. Nothing reaches the table, the device or the log before LoadAllTextures.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/paths.h"
 
 std::vector<fidevice> inputDevices;
 std::vector<int32_t> inputDevicesLost;
@@ -80,7 +81,35 @@ fidevice JoystickEntry(const plat::JoyInfo& info) {
   joy.source = joy.device ? info.id : -1;
   joy.name = LogSafeName(info.name);
   joy.guid = info.guid;
+  joy.controller = joy.device ? info.controller : plat::PadType::None;
   return joy;
+}
+
+bool HoldsPlayer(int32_t player, size_t except) {
+  for (size_t i = 1; i < inputDevices.size(); ++i)
+    if (i != except && inputDevices[i].device && inputDevices[i].player == player) return true;
+  return false;
+}
+
+// A mapped pad flies the first player no other plugged-in pad flies: the one it flew before if
+// that is free (a pad plugged back), else the lowest. A pad that is away gives its player up to
+// a newcomer, so a new pad in place of a lost one plays at once.
+void GivePlayer(plat::InputSource& src, size_t slot) {
+  fidevice& d = inputDevices[slot];
+  if (d.controller == plat::PadType::None) {
+    d.player = 0;
+    return;
+  }
+  if (d.player < 1 || HoldsPlayer(d.player, slot)) {
+    d.player = 0;
+    for (int32_t p = 1; p <= 2 && d.player == 0; ++p)
+      if (!HoldsPlayer(p, slot)) d.player = p;
+  }
+  if (d.player > 0)
+    for (size_t i = 1; i < inputDevices.size(); ++i)
+      if (i != slot && !inputDevices[i].device && inputDevices[i].player == d.player)
+        inputDevices[i].player = 0;
+  src.SetPlayerLights(d.source, d.player - 1);
 }
 
 int32_t JoystickCount() {
@@ -118,8 +147,10 @@ void PlugIn(plat::InputSource& src, const plat::JoyInfo& info) {
     slot = inputDevices.size();
     inputDevices.push_back(joy);
   } else {
+    joy.player = inputDevices[slot].player;
     inputDevices[slot] = joy;
   }
+  GivePlayer(src, slot);
   LogWrite("Joystick gefunden: " + joy.name + " (Geraet " + std::to_string(slot) + ")");
   LogResult(kOk);
   if (info.axes <= 0) LogWrite("Joystick ohne Achsen: nur seine Knoepfe zaehlen.");
@@ -137,6 +168,7 @@ void Unplug(int32_t source) {
     d.device = false;
     d.source = -1;
     d.state = plat::JoyState{};
+    d.rumble = 0;
     LogWrite("Joystick getrennt: " + d.name + " (Geraet " + std::to_string(i) + ")");
     inputDevicesLost.push_back(static_cast<int32_t>(i));
     return;
@@ -162,6 +194,18 @@ bool InitInput() {
   LogWrite("Setzte Kooperationslevel...");
   LogResult(kOk);
 
+  // The player's own mappings come before the pads are opened, so a pad they name opens mapped.
+  if (!userFolder.empty()) {
+    const std::string db = userFolder + "gamecontrollerdb.txt";
+    if (FileExists(db)) {
+      const int taken = src.AddPadMappings(db);
+      if (taken < 0)
+        LogWrite("gamecontrollerdb.txt nicht lesbar: keine eigenen Pad-Zuordnungen.");
+      else
+        LogWrite("gamecontrollerdb.txt: " + std::to_string(taken) + " Pad-Zuordnungen.");
+    }
+  }
+
   // Later arrivals come through PollInput.
   LogWrite("Enumeriere Joysticks...");
   for (const plat::JoyInfo& info : src.OpenJoysticks()) {
@@ -170,6 +214,7 @@ bool InitInput() {
     LogWrite("Joystick gefunden:");
     LogResult(joy.device ? kOk : kDeviceNotRegistered);
     inputDevices.push_back(joy);
+    GivePlayer(src, inputDevices.size() - 1);
   }
   LogResult(kOk);
 
@@ -207,6 +252,14 @@ bool InputDown(int32_t device, int32_t code) {
   if (!d.device) return false;
   if (device == 0) return code <= 255 && keyboardState[code] >= 128;
   if (code <= 127) return d.state.buttons[code];
+  if (code >= kPadButtonCode && code < kPadCodeEnd) {
+    if (d.controller == plat::PadType::None) return false;
+    if (code < kPadButtonCode + plat::kPadButtonCount) return d.state.padButtons[code - kPadButtonCode];
+    if (code < kPadAxisCode) return false;
+    // About half the travel, as the raw axes: a trigger pulled half way, a stick pushed half way.
+    const int32_t v = d.state.padAxes[(code - kPadAxisCode) / 2];
+    return (code - kPadAxisCode) % 2 ? v > 16384 : v < -16384;
+  }
   switch (code) {
     case 128:
       return AxisDown(d.state.x, false);
@@ -229,6 +282,111 @@ bool PadHatDown(int32_t device, uint8_t bits) {
   if (device < 1 || static_cast<size_t>(device) >= inputDevices.size()) return false;
   const fidevice& d = inputDevices[static_cast<size_t>(device)];
   return d.device && (d.state.hat & bits) != 0;
+}
+
+bool IsMappedPad(int32_t device) {
+  return device >= 1 && static_cast<size_t>(device) < inputDevices.size() &&
+         inputDevices[static_cast<size_t>(device)].controller != plat::PadType::None;
+}
+
+bool PadButtonDown(int32_t device, plat::PadButton button) {
+  return IsMappedPad(device) && InputDown(device, kPadButtonCode + button);
+}
+
+bool PadClickDown(int32_t device) {
+  return IsMappedPad(device) ? PadButtonDown(device, plat::kPadA) : InputDown(device, 0);
+}
+
+namespace {
+// A quarter of the travel: a worn stick resting off centre moves nothing.
+constexpr double kDeadZone = 0.25 * 32767;
+// sin(22.5 degrees) squared: a direction counts within 67.5 degrees of its axis.
+constexpr double kSectorSin2 = 0.14644660940672624;
+
+bool StickPoints(int32_t device, uint8_t direction, int32_t* code) {
+  const fidevice& d = inputDevices[static_cast<size_t>(device)];
+  const double x = d.state.padAxes[plat::kPadLeftX], y = d.state.padAxes[plat::kPadLeftY];
+  const double m2 = x * x + y * y;
+  if (m2 <= kDeadZone * kDeadZone) return false;
+  bool on = false;
+  switch (direction) {
+    case plat::kHatUp:
+      on = y < 0 && y * y > kSectorSin2 * m2;
+      *code = kPadAxisCode + 2 * plat::kPadLeftY;
+      break;
+    case plat::kHatDown:
+      on = y > 0 && y * y > kSectorSin2 * m2;
+      *code = kPadAxisCode + 2 * plat::kPadLeftY + 1;
+      break;
+    case plat::kHatLeft:
+      on = x < 0 && x * x > kSectorSin2 * m2;
+      *code = kPadAxisCode + 2 * plat::kPadLeftX;
+      break;
+    case plat::kHatRight:
+      on = x > 0 && x * x > kSectorSin2 * m2;
+      *code = kPadAxisCode + 2 * plat::kPadLeftX + 1;
+      break;
+    default:
+      break;
+  }
+  return on;
+}
+
+constexpr plat::PadButton kDpadOf[4] = {plat::kPadUp, plat::kPadDown, plat::kPadLeft, plat::kPadRight};
+constexpr uint8_t kHatOf[4] = {plat::kHatUp, plat::kHatDown, plat::kHatLeft, plat::kHatRight};
+}  // namespace
+
+bool PadPointsTo(int32_t device, uint8_t direction) {
+  if (!IsMappedPad(device) || !inputDevices[static_cast<size_t>(device)].device) return false;
+  int32_t code = 0;
+  if (StickPoints(device, direction, &code)) return true;
+  for (int i = 0; i < 4; ++i)
+    if (kHatOf[i] == direction) return PadButtonDown(device, kDpadOf[i]);
+  return false;
+}
+
+int32_t PadOfPlayer(int32_t player) {
+  if (player < 1) return 0;
+  for (size_t i = 1; i < inputDevices.size(); ++i)
+    if (inputDevices[i].device && inputDevices[i].player == player &&
+        inputDevices[i].controller != plat::PadType::None)
+      return static_cast<int32_t>(i);
+  return 0;
+}
+
+bool PadLayoutDown(int32_t device, int32_t action, bool (*taken)(int32_t device, int32_t code)) {
+  if (!IsMappedPad(device) || !inputDevices[static_cast<size_t>(device)].device) return false;
+  auto button = [&](plat::PadButton b) {
+    const int32_t code = kPadButtonCode + b;
+    return !(taken && taken(device, code)) && InputDown(device, code);
+  };
+  switch (action) {
+    case kActUp:
+    case kActDown:
+    case kActLeft:
+    case kActRight: {
+      int32_t code = 0;
+      if (StickPoints(device, kHatOf[action], &code) && !(taken && taken(device, code))) return true;
+      return button(kDpadOf[action]);
+    }
+    case kActFire:
+      return button(plat::kPadA);
+    case kActRocket:
+      return button(plat::kPadB);
+    case kActChange:
+      return button(plat::kPadX) || button(plat::kPadY);
+    default:
+      return false;
+  }
+}
+
+void RumbleDevice(int32_t device, double strength, uint32_t ms, bool light) {
+  if (device < 1 || static_cast<size_t>(device) >= inputDevices.size()) return;
+  fidevice& d = inputDevices[static_cast<size_t>(device)];
+  if (!d.device) return;
+  strength = std::clamp(strength, 0.0, 1.0);
+  d.rumble = strength;
+  plat::CurrentInput().Rumble(d.source, light ? 0.0 : strength, strength, ms);
 }
 
 void ReleaseInput() {

@@ -2,12 +2,22 @@
 #include "platform/app.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <memory>
+#include <set>
+#include <thread>
 
 #include "platform/codepage.h"
+#include "platform/input.h"
+#include "platform/signals.h"
 #include "platform/window_system.h"
 
 namespace plat {
@@ -65,8 +75,12 @@ void Translate(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         ev.type = AppEvent::Close;
         pending.push_back(ev);
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                 e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      } else if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                  e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+                 window && e.window.windowID == SDL_GetWindowID(window)) {
+        // NOTE: only the game's own window's focus counts. The splash's window gains and loses the
+        // focus as it goes, and its loss may come after the game's window gained it: taken for the
+        // game's, it would hold a level or pause a replay the player is looking at.
         ev.type = AppEvent::FocusChange;
         ev.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         // A key released elsewhere sends no key-up here.
@@ -131,6 +145,14 @@ void Translate(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        ev.type = AppEvent::DropFile;
+        ev.path = e.drop.file;
+        SDL_free(e.drop.file);
+        pending.push_back(ev);
+      }
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? AppEvent::MouseDown : AppEvent::MouseUp;
@@ -146,11 +168,17 @@ void Translate(const SDL_Event& e) {
 bool AppInit(std::string& error) {
   if (sdlStarted) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // On Wayland, libdecor asks the compositor how the window is decorated and draws the frame
+  // itself where the compositor wants the client to. SDL alone takes libdecor only where the
+  // compositor has no decoration protocol at all (GNOME's); one that has it but asks the client to
+  // decorate (sway's "border csd") would get a bare window. The environment may say otherwise.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  InitPadLayer();
   sdlStarted = true;
   return true;
 }
@@ -250,11 +278,15 @@ void UseDesktopFullscreen() {
   SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// A display mode of exactly w x h that really switches the screen. Under Xwayland the modes are
-// emulated by the compositor (scaled, often blurred): there desktop full screen does better.
+// A display mode of exactly w x h that really switches the screen. Wayland switches none: SDL's
+// wayland driver offers emulated modes whose buffer the compositor may show unscaled in the middle
+// of the output (sway does), and under Xwayland the compositor scales them, often blurred. There
+// desktop full screen with the picture fitted does better.
 bool FindDisplayMode(int w, int h, SDL_DisplayMode& found) {
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  if (wayland && *wayland && SDL_strcmp(VideoDriverName(), "x11") == 0) return false;
+  if (SDL_strcmp(VideoDriverName(), "wayland") == 0 ||
+      (wayland && *wayland && SDL_strcmp(VideoDriverName(), "x11") == 0))
+    return false;
   int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0) display = 0;
   for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
@@ -397,7 +429,14 @@ bool PollAppEvent(AppEvent& ev) {
 
 void WaitAppEvent() {
   SDL_Event e;
-  if (SDL_WaitEvent(&e)) Translate(e);
+  // NOTE: a signal does not wake SDL's wait (its poll restarts), so a stop signal would wait for
+  // the next event, which a window without focus may never get: look a few times a second.
+  while (!StopRequested()) {
+    if (SDL_WaitEventTimeout(&e, 100)) {
+      Translate(e);
+      return;
+    }
+  }
 }
 
 PictureRect FitPicture(int w, int h, int aspectW, int aspectH) {
@@ -553,11 +592,80 @@ bool WaitCursorShown() {
   return waitCursor && SDL_GetCursor() == waitCursor && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
 
-void ShowMessage(const std::string& title, const std::string& text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Utf8From1252(title).c_str(),
-                               Utf8From1252(text).c_str(), window) != 0) {
-    SDL_Log("%s", Utf8From1252(text).c_str());
+namespace {
+// This process's children, from /proc: SDL shows its message box in a process of its own (or
+// through a helper program), which is one of them.
+std::set<pid_t> ChildProcesses() {
+  std::set<pid_t> children;
+  const pid_t self = getpid();
+  DIR* proc = opendir("/proc");
+  if (!proc) return children;
+  while (dirent* entry = readdir(proc)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    FILE* stat = std::fopen(("/proc/" + name + "/stat").c_str(), "r");
+    if (!stat) continue;
+    char line[512] = {};
+    const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
+    const std::string text(line, n);
+    const size_t close = text.rfind(')');
+    char state = 0;
+    int parent = 0;
+    if (close != std::string::npos && std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+        parent == self)
+      children.insert(static_cast<pid_t>(std::stoi(name)));
   }
+  closedir(proc);
+  return children;
+}
+
+bool UnseenDriver() {
+  const std::string driver = VideoDriverName();
+  return driver == "offscreen" || driver == "dummy";
+}
+}  // namespace
+
+void ShowMessage(const std::string& title, const std::string& text) {
+  const std::string caption = Utf8From1252(title), body = Utf8From1252(text);
+  // A driver nobody sees has nobody to click the box away; SDL would try the desktop's anyway.
+  if (sdlStarted && UnseenDriver()) {
+    SDL_Log("%s", body.c_str());
+    return;
+  }
+  // The box runs on a thread of its own while this one watches for a stop signal: the desktop
+  // ending its session must not wait for a player who went away. The box's own process (or
+  // helper program) goes with the signal; SDL's wait for it then ends.
+  struct tbox {
+    std::atomic<bool> done{false};
+    int result = 0;
+  };
+  auto box = std::make_shared<tbox>();
+  SDL_Window* parent = window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) ? window : nullptr;
+  const std::set<pid_t> before = ChildProcesses();
+  std::thread shower([box, caption, body, parent] {
+    box->result = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), body.c_str(), parent);
+    box->done = true;
+  });
+  auto stopSeen = std::chrono::steady_clock::time_point::max();
+  while (!box->done) {
+    if (StopRequested()) {
+      if (stopSeen == std::chrono::steady_clock::time_point::max())
+        stopSeen = std::chrono::steady_clock::now();
+      for (pid_t child : ChildProcesses())
+        if (!before.count(child)) kill(child, SIGKILL);
+      // A box drawn in this process itself cannot be closed from here: it is left to the end of
+      // the process, which the shutdown brings about.
+      if (std::chrono::steady_clock::now() - stopSeen > std::chrono::seconds(1)) {
+        shower.detach();
+        return;
+      }
+    }
+    SDL_Delay(20);
+  }
+  shower.join();
+  if (box->result != 0 && !StopRequested()) SDL_Log("%s", body.c_str());
 }
 
 }  // namespace plat

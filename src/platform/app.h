@@ -7,11 +7,22 @@
 namespace plat {
 
 struct AppEvent {
-  enum Type { None, Char, KeyUp, MouseDown, MouseUp, Close, FocusChange, ToggleFullscreen } type = None;
+  enum Type {
+    None,
+    Char,
+    KeyUp,
+    MouseDown,
+    MouseUp,
+    Close,
+    FocusChange,
+    ToggleFullscreen,
+    DropFile
+  } type = None;
   uint8_t ch = 0;        // Char: a Windows-1252 byte (13 Enter, 8 Backspace, 27 Escape)
   int virtualKey = 0;    // KeyUp: Windows virtual key code (19 = Pause)
   int button = 0;        // MouseDown/MouseUp: 1 left, 2 middle, 3 right
   bool focused = false;  // FocusChange: gained (true) or lost
+  std::string path;      // DropFile: the file dropped onto the window, as the desktop names it
 };
 
 // Starts SDL's video and events. headlessOk: no display needed (offscreen driver or none).
@@ -51,7 +62,8 @@ void SwapMainWindow();
 void DrawableSize(int& w, int& h);
 
 bool PollAppEvent(AppEvent& ev);
-// Blocks until an event arrives, however long that takes (the loop without focus).
+// Blocks until an event arrives, however long that takes (the loop without focus), or a stop
+// signal does.
 void WaitAppEvent();
 // Where the 1024 x 768 picture lies in an area of the window, in that area's units.
 struct PictureRect {
@@ -78,6 +90,8 @@ void ShowCursor(bool show);
 void ShowWaitCursor();
 bool WaitCursorShown();
 
+// Shows the box and returns once it is closed, or at once after a stop signal, which closes it.
+// On a driver nobody sees (or where no box can be shown) the text goes to stderr instead.
 void ShowMessage(const std::string& title, const std::string& text);
 
 // The small borderless start-up window (104 x 50) with the game's emblem, centred on the screen.

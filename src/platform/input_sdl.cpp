@@ -1,8 +1,11 @@
 // SDL keyboard and joysticks as DirectInput-style devices: key states by DirectInput key code
-// (by key position, whatever the layout), joystick axes in -255..255.
+// (by key position, whatever the layout), joystick axes in -255..255; a pad SDL has a mapping for
+// is opened as a game controller and reads its standard layout besides.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
@@ -183,6 +186,30 @@ std::string GuidText(SDL_JoystickGUID guid) {
   return buf;
 }
 
+PadType TypeOf(SDL_GameControllerType t) {
+  switch (t) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+      return PadType::Xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+      return PadType::PlayStation;
+    case SDL_CONTROLLER_TYPE_PS5:
+      return PadType::PlayStation5;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return PadType::Nintendo;
+    default:
+      return PadType::Generic;
+  }
+}
+
+Uint16 Motor(double v) {
+  return static_cast<Uint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
+}
+
 // A device event as SDL pushed it: added carries a device index, removed an instance id.
 struct DeviceEvent {
   bool added;
@@ -242,7 +269,7 @@ class SdlInputSource : public InputSource {
         const SDL_JoystickID iid = e.which;
         auto open = open_.find(iid);
         if (open != open_.end()) {
-          SDL_JoystickClose(open->second);
+          Close(iid, open->second);
           open_.erase(open);
         } else if (seen_.count(iid)) {
           // One that failed to open or that the game turned away: it never had a device.
@@ -261,6 +288,7 @@ class SdlInputSource : public InputSource {
   bool ReadJoystick(int id, JoyState& out) override {
     SDL_Joystick* j = Handle(id);
     if (!j) return false;
+    SDL_GameController* gc = Controller(id);
     SDL_JoystickUpdate();
     if (!SDL_JoystickGetAttached(j)) return false;
     out = JoyState{};
@@ -277,13 +305,34 @@ class SdlInputSource : public InputSource {
       if (v & SDL_HAT_DOWN) out.hat |= kHatDown;
       if (v & SDL_HAT_LEFT) out.hat |= kHatLeft;
     }
+    if (gc) {
+      for (int b = 0; b < kPadButtonCount; ++b)
+        out.padButtons[b] = SDL_GameControllerGetButton(gc, static_cast<SDL_GameControllerButton>(b)) != 0;
+      for (int a = 0; a < kPadAxisCount; ++a)
+        out.padAxes[a] = SDL_GameControllerGetAxis(gc, static_cast<SDL_GameControllerAxis>(a));
+    }
     return true;
+  }
+
+  bool Rumble(int id, double low, double high, uint32_t ms) override {
+    SDL_Joystick* j = Handle(id);
+    return j && SDL_JoystickRumble(j, Motor(low), Motor(high), ms) == 0;
+  }
+
+  void SetPlayerLights(int id, int index) override {
+    if (SDL_GameController* gc = Controller(id)) SDL_GameControllerSetPlayerIndex(gc, index);
+  }
+
+  int AddPadMappings(const std::string& path) override {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return -1;
+    // SDL takes the lines for this platform and skips every other one.
+    return SDL_GameControllerAddMappingsFromFile(path.c_str());
   }
 
   void CloseJoystick(int id) override {
     auto it = open_.find(id);
     if (it == open_.end()) return;
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(it->second);
+    Close(id, it->second);
     // Stays seen: a rescan must not offer it again until it is unplugged.
     open_.erase(it);
   }
@@ -291,9 +340,9 @@ class SdlInputSource : public InputSource {
   void CloseJoysticks() override {
     if (watching_) SDL_DelEventWatch(Watch, this);
     watching_ = false;
-    for (auto& [iid, j] : open_)
-      if (j && SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(j);
+    for (auto& [iid, j] : open_) Close(iid, j);
     open_.clear();
+    controllers_.clear();
     seen_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     events_.clear();
@@ -318,8 +367,20 @@ class SdlInputSource : public InputSource {
     info.name = W1252(name ? name : "");
     info.guid = GuidText(SDL_JoystickGetDeviceGUID(index));
     if (iid >= 0) seen_.insert(iid);
-    SDL_Joystick* j = SDL_JoystickOpen(index);
+    // A pad SDL has a mapping for (built in, gamecontrollerdb.txt, SDL_GAMECONTROLLERCONFIG) is
+    // opened as a controller; its joystick underneath stays readable by its raw codes.
+    SDL_GameController* gc = nullptr;
+    SDL_Joystick* j = nullptr;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_IsGameController(index)) {
+      gc = SDL_GameControllerOpen(index);
+      if (gc) j = SDL_GameControllerGetJoystick(gc);
+    }
+    if (!j) j = SDL_JoystickOpen(index);
     if (!j) return info;
+    if (gc) {
+      controllers_[SDL_JoystickInstanceID(j)] = gc;
+      info.controller = TypeOf(SDL_GameControllerGetType(gc));
+    }
     info.id = SDL_JoystickInstanceID(j);
     info.opened = true;
     info.axes = SDL_JoystickNumAxes(j);
@@ -327,6 +388,23 @@ class SdlInputSource : public InputSource {
     seen_.insert(info.id);
     open_[info.id] = j;
     return info;
+  }
+
+  SDL_GameController* Controller(int id) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return nullptr;
+    auto it = controllers_.find(id);
+    return it == controllers_.end() ? nullptr : it->second;
+  }
+
+  // A controller owns its joystick: closing that instead would leave the controller open.
+  void Close(SDL_JoystickID iid, SDL_Joystick* j) {
+    auto gc = controllers_.find(iid);
+    if (gc != controllers_.end()) {
+      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(gc->second);
+      controllers_.erase(gc);
+    } else if (j && SDL_WasInit(SDL_INIT_JOYSTICK)) {
+      SDL_JoystickClose(j);
+    }
   }
 
   SDL_Joystick* Handle(int id) {
@@ -337,6 +415,7 @@ class SdlInputSource : public InputSource {
   }
 
   std::map<SDL_JoystickID, SDL_Joystick*> open_;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   // Every instance that has had its chance (opened, failed or turned away) while plugged in.
   std::set<SDL_JoystickID> seen_;
   std::mutex mutex_;
@@ -348,6 +427,13 @@ SdlInputSource sdlInput;
 
 InputSource& SdlInput() {
   return sdlInput;
+}
+
+bool InitPadLayer() {
+  // NOTE: by default SDL swaps a Nintendo pad's A and B (and X and Y) to match their labels. The
+  // layout goes by position, south fires on every pad; the labels come from the pad's type.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  return SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 int DikFromSdlScancode(int scancode) {

@@ -2,6 +2,7 @@
 #include "replay/playback.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "audio/audio.h"
 #include "base/language.h"
@@ -19,12 +20,14 @@ namespace {
 
 struct tplayback {
   bool active = false;
+  bool starting = false;
   treplay r;
   size_t next = 0;  // frames run so far
   int64_t mismatch = -1;
   bool endSeen = false;
   uint64_t endDigest = 0;
   tinputquery savedInput = nullptr;
+  tpadlayoutquery savedPadLayout = nullptr;
   std::vector<int32_t> lostPads;  // the pads the frame being played lost
 };
 tplayback play;
@@ -52,6 +55,12 @@ void Compare(uint64_t expected, uint64_t actual) {
 }  // namespace
 
 ReplayProblem LoadReplayFile(const std::string& path, treplay& out, std::string& why) {
+  // A pipe or a device under a replay's name would block or never end: only files are read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    why = "cannot read " + path + (ec ? "" : ": not a file");
+    return ReplayProblem::Unreadable;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     why = "cannot read " + path;
@@ -133,8 +142,9 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
   lastPlayer = p.lastPlayer;
   randomMusic = p.randomMusic;
   introActive = creditsActive = endTextActive = nameEntryActive = false;
-  setupScreen = levelScreen = controlsScreen = scoresScreen = false;
+  setupScreen = levelScreen = controlsScreen = scoresScreen = replaysScreen = false;
   levelIndex = k;
+  play.starting = true;
   SetRandomState(p.loadRandom);
   LoadLevel();
   for (int j = 0; j < 2; ++j) {
@@ -147,9 +157,13 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
   SetRandomState(p.startRandom);
   StartLevel();
   SetRandomState(p.startedRandom);
+  play.starting = false;
 
   play.savedInput = playerInput;
+  play.savedPadLayout = padLayoutInput;
   playerInput = RecordedInput;
+  // The recorded input already holds what the pads' standard layout pressed.
+  padLayoutInput = nullptr;
   padLossWatch.replayed = &play.lostPads;
   play.active = true;
   return ReplayProblem::None;
@@ -158,13 +172,23 @@ ReplayProblem BeginPlayback(treplay&& r, std::string& why) {
 bool PlaybackActive() {
   return play.active;
 }
+bool PlaybackStarting() {
+  return play.starting;
+}
+int64_t PlaybackFramesRun() {
+  return static_cast<int64_t>(play.next);
+}
 int64_t PlaybackFrameCount() {
   return static_cast<int64_t>(play.r.frames.size());
 }
 
 const treplayframe* PlaybackNextFrame() {
-  if (!play.active || play.next >= play.r.frames.size()) return nullptr;
-  return &play.r.frames[play.next];
+  return PlaybackFrameAhead(0);
+}
+
+const treplayframe* PlaybackFrameAhead(size_t k) {
+  if (!play.active || play.next + k >= play.r.frames.size()) return nullptr;
+  return &play.r.frames[play.next + k];
 }
 
 bool PlaybackFinished() {
@@ -177,6 +201,7 @@ int64_t PlaybackMismatchFrame() {
 void EndPlayback() {
   if (!play.active) return;
   playerInput = play.savedInput;
+  padLayoutInput = play.savedPadLayout;
   padLossWatch.replayed = nullptr;
   play = tplayback{};
 }

@@ -2,6 +2,7 @@
 // options, then every frame takes its recorded FrameTime, bound inputs and typed keys. The state
 // digests are compared as the frames pass; the first mismatch is kept.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,10 +20,15 @@ std::string ReplayProblemText(ReplayProblem p);
 // OtherData (with why) leaves the game as it was.
 ReplayProblem BeginPlayback(treplay&& r, std::string& why);
 bool PlaybackActive();
+// Inside BeginPlayback, while the level is loaded and started (the recorder stays out of it).
+bool PlaybackStarting();
 int64_t PlaybackFrameCount();
+int64_t PlaybackFramesRun();
 // The events of the next frame, delivered by the caller before the frame (typed keys and the
 // Pause key go through the window's handlers). Empty when no replay plays.
 const treplayframe* PlaybackNextFrame();
+// The frame k after the next one (0: the next), or null past the end.
+const treplayframe* PlaybackFrameAhead(size_t k);
 // All frames ran.
 bool PlaybackFinished();
 // The first frame whose state digest differed, or -1.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "audio/audio.h"
@@ -19,9 +20,11 @@
 #include "base/timer.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
+#include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "replay/replay_state.h"
 #include "world/frontend.h"
+#include "world/scores.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +35,9 @@ enum class Target { Nothing, UserFolder, NextLevelFile };
 // A file to write, and what came of it.
 struct twritejob {
   std::string bytes;
-  std::string folder;  // Replays/ (named and pruned there) ...
-  std::string path;    // ... or this exact file
-  int64_t recordedAt = 0;
-  int32_t levelIndex = 0;
-  int64_t score = 0;
+  std::string path;
+  std::string pruneFolder;     // Replays/, pruned after the write; empty for the harness's file
+  std::set<std::string> keep;  // the replays behind the highscores, never pruned
   std::string error;
 };
 
@@ -57,6 +58,8 @@ struct trecorder {
   std::thread writer;
   std::atomic<bool> written{false};
   twritejob job;
+  // The file name in Replays/ of the last level's replay, for the highscore its score may enter.
+  std::string lastFile;
 };
 trecorder rec;
 
@@ -69,23 +72,37 @@ int64_t ScoreNow() {
 }
 
 void Write(twritejob& job) {
+  if (!WriteFileAtomic(job.path, job.bytes, job.error)) return;
+  if (!job.pruneFolder.empty()) PruneReplays(job.pruneFolder, kKeepNewest, job.keep);
+}
+
+// The name is taken here, on the frame's thread, so the highscore entered after this level knows
+// it before the file is written. The writer before has been joined: what exists is settled.
+bool ChooseUserFile(const treplay& r, std::string& path, std::string& error) {
+  const std::string folder = ReplayFolder();
   std::error_code ec;
-  if (!job.path.empty()) {
-    if (!WriteFileAtomic(job.path, job.bytes, job.error)) return;
-    return;
-  }
-  fs::create_directories(job.folder, ec);
+  fs::create_directories(folder, ec);
   if (ec) {
-    job.error = job.folder + ": " + ec.message();
-    return;
+    error = folder + ": " + ec.message();
+    return false;
   }
-  std::string path;
   for (int serial = 1; serial < 1000; ++serial) {
-    path = job.folder + ReplayFileName(job.recordedAt, job.levelIndex, job.score, serial);
-    if (!fs::exists(path, ec)) break;
+    path = folder + ReplayFileName(r.recordedAt, r.levelIndex, r.score, serial);
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
   }
-  if (!WriteFileAtomic(path, job.bytes, job.error)) return;
-  PruneReplays(job.folder, kKeepNewest);
+  error = folder + ": no free name";
+  return false;
+}
+
+// The file's name when it lies in Replays/ itself (the harness may record there too).
+std::string NameInReplayFolder(const std::string& path) {
+  const std::string folder = ReplayFolder();
+  if (folder.empty()) return "";
+  std::error_code ec;
+  const fs::path p(path);
+  const fs::path parent = fs::weakly_canonical(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+  if (ec || parent != fs::weakly_canonical(fs::path(folder).parent_path(), ec) || ec) return "";
+  return p.filename().string();
 }
 
 // The last file's outcome: its failure is the one log line a failed write costs.
@@ -107,16 +124,24 @@ void Finish() {
   }
   r.outcome = static_cast<uint8_t>(rec.how);
   JoinWriter();
-  rec.job.bytes = EncodeReplay(r);
+  rec.lastFile.clear();
   if (!rec.into.empty()) {
     rec.job.path = rec.into;
   } else {
     if (userFolder.empty()) return;
-    rec.job.folder = userFolder + "Replays/";
+    std::string error;
+    if (!ChooseUserFile(r, rec.job.path, error)) {
+      LogWrite("Wiederholung konnte nicht gespeichert werden: " + error);
+      rec.job = twritejob{};
+      r = treplay{};
+      return;
+    }
+    rec.job.pruneFolder = ReplayFolder();
+    for (const thighscorereplay& h : highscoreReplays)
+      if (!h.file.empty()) rec.job.keep.insert(h.file);
   }
-  rec.job.recordedAt = r.recordedAt;
-  rec.job.levelIndex = r.levelIndex;
-  rec.job.score = r.score;
+  rec.lastFile = NameInReplayFolder(rec.job.path);
+  rec.job.bytes = EncodeReplay(r);
   r = treplay{};
   try {
     rec.writer = std::thread([] {
@@ -171,6 +196,10 @@ void RecorderLoading() {
 }
 
 void RecorderStarting() {
+  // A replay being started is not a level the player plays.
+  if (PlaybackStarting()) return;
+  // A level not recorded has no replay for the highscore it may give.
+  if (!rec.active) rec.lastFile.clear();
   if (rec.target == Target::Nothing || rec.active) return;
   JoinWriter();
   treplay& r = rec.r;
@@ -236,15 +265,10 @@ void RecorderFrameDone() {
   treplay& r = rec.r;
   treplayframe f;
   f.frameTime = rawFrameTime;
-  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k) {
-    const tplayer& p = playerStates[k];
-    const int32_t bindings[kReplayActions][2] = {
-        {p.upD, p.upK},         {p.downD, p.downK},     {p.leftD, p.leftK},    {p.rightD, p.rightK},
-        {p.shoot1D, p.shoot1K}, {p.shoot2D, p.shoot2K}, {p.changeD, p.changeK}};
+  // The actions as the ships read them: the bindings and the pads' standard layout together.
+  for (int32_t k = 0; k <= lastPlayer && k < 2; ++k)
     for (int a = 0; a < kReplayActions; ++a)
-      if (playerInput(bindings[a][0], bindings[a][1]))
-        f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
-  }
+      if (ActionDown(k, a)) f.input |= static_cast<uint16_t>(1u << (kReplayActions * k + a));
   f.eventCount = static_cast<uint8_t>(rec.pendingCount);
   std::copy(rec.pending, rec.pending + rec.pendingCount, f.events);
   rec.pendingCount = 0;
@@ -267,7 +291,15 @@ std::string ReplayFileName(int64_t recordedAt, int32_t levelIndex, int64_t score
   return name + kReplayExtension;
 }
 
-void PruneReplays(const std::string& folder, size_t newest) {
+std::string ReplayFolder() {
+  return userFolder.empty() ? std::string() : userFolder + "Replays/";
+}
+
+std::string LastRecordedReplay() {
+  return rec.lastFile;
+}
+
+void PruneReplays(const std::string& folder, size_t newest, const std::set<std::string>& keep) {
   static const std::regex ours(
       R"((\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)_L(\d{2,9})_S(-?\d{1,11})(_\d{1,3})?\.skvreplay)");
   struct entry {
@@ -295,7 +327,7 @@ void PruneReplays(const std::string& folder, size_t newest) {
     if (it == best.end() || found[i].score > found[it->second].score) best[found[i].level] = i;
   }
   for (size_t i = newest; i < found.size(); ++i) {
-    if (best[found[i].level] == i) continue;
+    if (best[found[i].level] == i || keep.count(found[i].name)) continue;
     fs::remove(folder + found[i].name, ec);
   }
 }

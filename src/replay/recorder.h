@@ -3,12 +3,13 @@
 // so the frames never wait for the disk.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "gameplay/levelwatch.h"
 
 // The game: every level, into Replays/ in the user folder (named by date and time, level and
-// score; the newest 50 and each level's best are kept).
+// score; the newest 50, each level's best and every replay behind a highscore are kept).
 void RecordLevelsIntoUserFolder(const std::string& gameVersion);
 // The harness: only the next level started, into path.
 void RecordNextLevelInto(const std::string& path, const std::string& gameVersion);
@@ -32,6 +33,12 @@ void RecorderFrameDone();
 // Replays/ names: "2025-01-31_14-05-09_L03_S12450.skvreplay" (local time, level counted from 1,
 // the players' scores added up), with "_2", "_3", ... before the extension when taken.
 std::string ReplayFileName(int64_t recordedAt, int32_t levelIndex, int64_t score, int serial);
-// Of our own replays in folder (recognised by name and header), keeps the newest `newest` and the
-// best of each level and removes the rest. Other files are left alone.
-void PruneReplays(const std::string& folder, size_t newest);
+// Of our own replays in folder (recognised by name and header), keeps the newest `newest`, the
+// best of each level and those named in keep, and removes the rest. Other files are left alone.
+void PruneReplays(const std::string& folder, size_t newest, const std::set<std::string>& keep = {});
+
+// Replays/ in the user folder, ending with '/'; empty when there is no user folder.
+std::string ReplayFolder();
+// The name in Replays/ of the replay of the level that ended last (being written, or written);
+// empty when it was not recorded there.
+std::string LastRecordedReplay();

@@ -227,6 +227,9 @@ std::string EncodeReplay(const treplay& r) {
   const treplayoptions& o = r.options;
   for (uint8_t v : {o.noanim, o.alphastars, o.lflares, o.sflares, o.sparks, o.swaves, o.glows}) w.U8(v);
   w.I32(o.PartDens);
+  w.U8(static_cast<uint8_t>(o.gameSpeed));
+  w.U8(o.autoFire[0]);
+  w.U8(o.autoFire[1]);
   w.F64(r.gameSpeed);
   w.F64(r.slowTimer);
   w.F64(r.tickAccumulator);
@@ -279,10 +282,10 @@ ReplayFault DecodeReplay(const std::string& bytes, treplay& out, std::string& wh
     why = r.why;
     return r.fault;
   }
-  if (version != kReplayFormatVersion) {
+  if (version < kReplayOldestPlayableVersion || version > kReplayFormatVersion) {
     why = "format version " + std::to_string(version) + " (this build reads " +
           std::to_string(kReplayFormatVersion) + ")";
-    if (version < kReplayFormatVersion) why += ": recorded by an older version of the game, which played differently";
+    if (version < kReplayOldestPlayableVersion) why += ": recorded by an older version of the game, which played differently";
     return ReplayFault::Version;
   }
   out.gameVersion = r.Text("game version");
@@ -299,6 +302,13 @@ ReplayFault DecodeReplay(const std::string& bytes, treplay& out, std::string& wh
   for (uint8_t* v : {&o.noanim, &o.alphastars, &o.lflares, &o.sflares, &o.sparks, &o.swaves, &o.glows})
     *v = r.U8();
   o.PartDens = r.I32();
+  if (version >= 3) {
+    o.gameSpeed = r.U8In("game speed percent", 100);
+    if (o.gameSpeed < 50 || o.gameSpeed % 10 != 0)
+      r.Fail(ReplayFault::Damaged, "game speed percent out of range");
+    o.autoFire[0] = r.U8In("auto-fire", 1);
+    o.autoFire[1] = r.U8In("auto-fire", 1);
+  }
   out.gameSpeed = r.F64("game speed");
   if (out.gameSpeed != 0 && out.gameSpeed != 30) r.Fail(ReplayFault::Damaged, "game speed out of range");
   out.slowTimer = r.F64In("slow motion", -1.0e6, 1.0e6);

@@ -13,7 +13,11 @@
 inline constexpr char kReplayMagic[8] = {'S', 'K', 'V', 'R', 'E', 'P', 'L', 'Y'};
 // 2: the simulation's sines and arc sines became our own routines (the same bits on every machine);
 // a version-1 replay would drift on this build, so it is refused.
-inline constexpr uint16_t kReplayFormatVersion = 2;
+// 3: the comfort settings that change play (game speed, auto-fire); a version-2 file reads
+// with today's defaults for them, as it was played.
+inline constexpr uint16_t kReplayFormatVersion = 3;
+// The oldest version this build plays as it was recorded.
+inline constexpr uint16_t kReplayOldestPlayableVersion = 2;
 inline constexpr const char* kReplayExtension = ".skvreplay";
 
 // Caps. 8 Mi frames is over two hours at a thousand frames a second.
@@ -49,6 +53,9 @@ struct treplayframe {
 struct treplayoptions {
   uint8_t noanim = 0, alphastars = 0, lflares = 0, sflares = 0, sparks = 0, swaves = 0, glows = 0;
   int32_t PartDens = 2;
+  // The frame times carry the speed already; it is kept for the viewer's pace and the score's mark.
+  int32_t gameSpeed = 100;
+  uint8_t autoFire[2] = {0, 0};
 };
 
 struct treplay {

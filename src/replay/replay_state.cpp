@@ -84,11 +84,15 @@ uint64_t StateDigest() {
 
 treplayoptions CurrentReplayOptions() {
   const tgameconfig& c = gameConfig;
-  return {c.noanim, c.alphastars, c.lflares, c.sflares, c.sparks, c.swaves, c.glows, c.PartDens};
+  return {c.noanim, c.alphastars, c.lflares,  c.sflares,   c.sparks,
+          c.swaves, c.glows,      c.PartDens, c.gameSpeed, {c.autoFire[0], c.autoFire[1]}};
 }
 
 void ApplyReplayOptions(const treplayoptions& o) {
   tgameconfig& c = gameConfig;
   c.noanim = o.noanim, c.alphastars = o.alphastars, c.lflares = o.lflares, c.sflares = o.sflares;
   c.sparks = o.sparks, c.swaves = o.swaves, c.glows = o.glows, c.PartDens = o.PartDens;
+  // Auto-fire decides what the recorded fire input did; the speed marks the score as it did then.
+  c.gameSpeed = o.gameSpeed;
+  c.autoFire[0] = o.autoFire[0], c.autoFire[1] = o.autoFire[1];
 }

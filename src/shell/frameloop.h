@@ -2,6 +2,7 @@
 // mouse, handles the Pause key and draws the frame-rate counter. One idle call is one frame.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "base/timer.h"
 #include "input/input.h"
@@ -23,3 +24,5 @@ extern int32_t fixedMouseX, fixedMouseY;
 void FormKeyUp(int virtualKey);
 void FormMouseDown(int button);
 void FormMouseUp(int button);
+// A file dropped onto the window: a replay plays as if chosen on the replay screen.
+void FormFileDropped(const std::string& path);

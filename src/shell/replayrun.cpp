@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/config.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "base/timer.h"
-#include "frontend/keys.h"
+#include "frontend/replayviewer.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
@@ -19,13 +20,14 @@
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/startup.h"
+#include "shell/window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A key, a click or closing the window: the viewer is done.
-bool ViewerWantsOut() {
+// A key, a click or closing the window: the problem's line has been read.
+bool ProblemDismissed() {
   plat::AppEvent ev;
   bool out = false;
   while (plat::PollAppEvent(ev)) {
@@ -50,7 +52,7 @@ void ShowProblemLine(const std::string& text) {
   constexpr int32_t kGlyph = 18;
   const int32_t x = (1024 - static_cast<int32_t>(lower.size()) * kGlyph) / 2;
   const auto until = Clock::now() + std::chrono::seconds(5);
-  while (Clock::now() < until && !ViewerWantsOut()) {
+  while (Clock::now() < until && !ProblemDismissed()) {
     BeginScene();
     ClearScene();
     DrawFontText(lower, x < 0 ? 0 : x, 375, 0xFFFF6040u, -1, 10, FixedTexture(fixedtex::font), kGlyph);
@@ -69,19 +71,6 @@ int Problem(ReplayProblem p, const std::string& path, bool windowUp) {
 }
 
 }  // namespace
-
-void DeliverReplayEvents() {
-  const treplayframe* f = PlaybackNextFrame();
-  if (!f) return;
-  for (int e = 0; e < f->eventCount; ++e) {
-    if (f->events[e] == kReplayPauseKey)
-      FormKeyUp(kReplayPauseKey);
-    else if (IsPadLostEvent(f->events[e]))
-      continue;  // the playback hands these to the level itself
-    else
-      FormKeyPress(f->events[e]);
-  }
-}
 
 int ShowReplay(const std::string& path) {
   treplay r;
@@ -104,22 +93,14 @@ int ShowReplay(const std::string& path) {
     status = Problem(fileProblem, path, started);
   } else if (!started) {
     status = 1;
-  } else if (ReplayProblem p = BeginPlayback(std::move(r), why); p != ReplayProblem::None) {
+  } else if (ReplayProblem p = StartReplayNow(std::move(r), ViewerFrom::CommandLine, why);
+             p != ReplayProblem::None) {
     status = Problem(p, path, true);
   } else {
-    // The recorded pace: each frame shows when the time it measured has passed. A machine slower
-    // than the recording's shows it slower; paused frames measured nothing and pass at once.
-    auto due = Clock::now();
-    while (!PlaybackFinished() && !ViewerWantsOut()) {
-      std::this_thread::sleep_until(due);
-      DeliverReplayEvents();
-      const treplayframe* f = PlaybackNextFrame();
-      const double seconds = f && GameSpeed > 0 ? f->frameTime / GameSpeed : 0;
-      GameOnIdle();
-      due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-      if (Clock::now() > due + std::chrono::milliseconds(250)) due = Clock::now();
-    }
-    EndPlayback();
+    // At the recorded pace, steered by the player, until Escape or the window closes; the end of
+    // the replay holds its last picture.
+    RunWindowLoop();
+    status = ViewerExitStatus();
   }
   Shutdown();
   plat::AppQuit();

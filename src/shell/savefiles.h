@@ -15,3 +15,11 @@ void DefaultHighscores();
 void ReadSaveFiles(const std::string& folder);
 // Writes both files; throws IoError when one can't be written.
 void WriteSaveFiles(const std::string& folder);
+
+// scores-replays.txt beside scores.ini: the replay behind each highscore entry. A line stands only
+// while its entry has the score and name it was written with, so a scores.ini replaced or edited
+// by hand loses its links instead of pointing them at other runs. Read after scores.ini; a bad
+// line is dropped with a log line, never an error.
+inline constexpr const char* kHighscoreReplaysFile = "scores-replays.txt";
+std::string EncodeHighscoreReplays();
+void DecodeHighscoreReplays(const std::string& text);

@@ -21,6 +21,7 @@
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "frontend/replayviewer.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -67,6 +68,47 @@ void ShowMessage(const std::string& text) {
   else plat::ShowMessage("Skorvane:Kalvendrith", text);
 }
 
+// The lines of a stop's box: what happened, the file or folder it concerns, what to do and where
+// the log lies.
+std::string StopBox(const std::string& what, const std::string& where, const std::string& todo) {
+  std::string text =
+      Tr("Skorvane:Kalvendrith kann nicht starten.") + "\n\n" + what + "\n" + where + "\n\n" + todo;
+  if (!userFolder.empty())
+    text += "\n\n" + Tr("Näheres steht in der Logdatei:") + "\n" + userFolder + "skorvane.log";
+  return text;
+}
+
+// A stop of the start-up that a player who started the game from the desktop's menu would
+// otherwise never see. The log keeps its German lines and stderr gets the reason, as ever; the
+// game's box says it in the player's language, with what to do. The harness has its own say
+// through its hook (harnessToo: where it always heard of it).
+void ReportStop(const std::string& reason, const std::string& boxText, bool harnessToo) {
+  if (showMessageHook) {
+    if (harnessToo) showMessageHook("Skorvane:Kalvendrith", reason);
+    return;
+  }
+  std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", Utf8From1252(reason).c_str());
+  // The splash would stand beside the box, as if the game were still coming.
+  plat::ShowSplash(false);
+  plat::ShowMessage("Skorvane:Kalvendrith", boxText);
+}
+
+std::string IoErrorBox(const IoError& e) {
+  switch (e.kind) {
+    case IoError::Kind::PlayerFile:
+      return StopBox(Tr("Ein Spielstand oder die Bestenliste ist nicht lesbar:"), e.what(),
+                     Tr("Bitte die beschädigte Datei an einen anderen Ort verschieben.") + " " +
+                         Tr("Das Spiel beginnt dann ohne sie."));
+    case IoError::Kind::PlayerFolder:
+      return StopBox(Tr("Der Ordner der Spielerdateien ist nicht beschreibbar:"), e.what(),
+                     Tr("Bitte Schreibrechte und freien Platz auf dem Datenträger prüfen."));
+    case IoError::Kind::GameData:
+      break;
+  }
+  return StopBox(Tr("Eine Datei der Spieldaten fehlt oder ist fehlerhaft:"), e.what(),
+                 Tr("Bitte das Spiel mit seinen Daten neu installieren."));
+}
+
 std::string EnvText(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? std::string(name) + "=" + value : std::string(name) + " nicht gesetzt";
@@ -100,7 +142,8 @@ void Steps() {
   // 4-5: the player's files and the extraction folder go to the user folder, which is the
   // program folder itself unless that can't (or, installed, mustn't) be written.
   std::string folderError;
-  if (!SetUpFolders(programFolderOverride, folderError)) throw IoError(folderError);
+  if (!SetUpFolders(programFolderOverride, folderError))
+    throw IoError(folderError, IoError::Kind::PlayerFolder);
   // Folders of killed runs still hold decrypted data; a live run's folder is locked and kept.
   std::vector<std::string> staleFolders = plat::RemoveStaleExtractFolders(userFolder);
   packFound = FileExists(programFolder + "data.pak");
@@ -114,14 +157,16 @@ void Steps() {
     if (!plat::CreateExtractFolder(userFolder, drawName, dataFolder, error)) {
       packFound = false;
       dataFolder = programFolder;
-      throw IoError(error);
+      throw IoError(error, IoError::Kind::PlayerFolder);
     }
   } else {
     dataFolder = programFolder;
   }
 
   // 7
-  if (!LogCreate(userFolder)) throw IoError("Logdatei konnte nicht angelegt werden: " + userFolder + "skorvane.log");
+  if (!LogCreate(userFolder))
+    throw IoError("Logdatei konnte nicht angelegt werden: " + userFolder + "skorvane.log",
+                  IoError::Kind::PlayerFolder);
   for (const char* line : {"++++++++++++++++++++++++++++++", "++         Skorvane         ++",
                            "++        Kalvendrith       ++", "++          Logfile         ++",
                            "++++++++++++++++++++++++++++++", "", "Logfile erstellt."}) {
@@ -146,8 +191,23 @@ void Steps() {
     skipSave = true;
     startupEnd = StartupEnd::ConfigMissing;
     startupError = kConfigMissingText;
-    ShowMessage(kConfigMissingText);
+    // Without its data folders the program folder is no game at all (an installation without its
+    // data): saying so helps more than asking for settings.
+    const bool noData = !FolderExists(programFolder + "Gfx") && !FileExists(programFolder + "data.pak");
+    const std::string box =
+        noData ? StopBox(Tr("Die Spieldaten fehlen im Ordner:"), programFolder,
+                         Tr("Bitte das Spiel mit seinen Daten neu installieren."))
+               : Tr(kConfigMissingText) + "\n\n" + Tr("Die Einstellungen in dieser Datei fehlen:") + "\n" +
+                     userFolder + "config.ini\n\n" +
+                     Tr("Bitte eine gültige config.ini dorthin legen oder neu installieren.");
+    ReportStop(kConfigMissingText, box, true);
     return;
+  }
+  // The player's own choice of language goes over the environment's.
+  if (gameConfig.language != "system") {
+    std::string why;
+    if (!UseLanguage(gameConfig.language == "en" ? "en" : "", &why))
+      LogWrite(W1252("Sprache nicht verfuegbar: " + why));
   }
   // The pictures decode on the other cores from here on, while the rest of the start-up reads its
   // files and makes the window and the device; the textures load in order after the display.
@@ -206,8 +266,17 @@ void Steps() {
     LogWrite(line);
     std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", line.c_str());
   };
-  if (!InitDisplay(gameConfig.windowed, gameConfig.resX, gameConfig.resY, gameConfig.displayFormat)) {
+  std::string displayError;
+  if (!InitDisplay(gameConfig.windowed, gameConfig.resX, gameConfig.resY, gameConfig.displayFormat,
+                   &displayError)) {
+    // Nothing ran: the player's files stay as they were.
+    leaveFilesAlone = true;
     StopAtDisplay("Die Grafik konnte nicht initialisiert werden (siehe skorvane.log).");
+    ReportStop(startupError + " " + displayError,
+               StopBox(Tr("Das Spiel braucht OpenGL 3.3; Grafikkarte oder Treiber bieten es nicht."),
+                       "(" + displayError + ")",
+                       Tr("Bitte den aktuellen Grafiktreiber installieren und neu starten.")),
+               false);
     return;
   }
 
@@ -216,9 +285,15 @@ void Steps() {
   LogTime();
   LogWrite("");
   LogWrite("Lade Texturen...");
-  if (!LoadAllTextures()) {
+  std::string failedTexture;
+  if (!LoadAllTextures(&failedTexture)) {
+    leaveFilesAlone = true;
     startupEnd = StartupEnd::Terminated;
     startupError = "Eine Textur konnte nicht geladen werden (siehe skorvane.log).";
+    ReportStop(startupError + " " + failedTexture,
+               StopBox(Tr("Ein Bild der Spieldaten fehlt oder ist beschädigt:"), failedTexture,
+                       Tr("Bitte das Spiel mit seinen Daten neu installieren.")),
+               false);
     return;
   }
 
@@ -273,7 +348,7 @@ void RunStartup() {
     startupEnd = StartupEnd::IoFailure;
     startupError = e.what();
     LogWrite(startupError);
-    ShowMessage(startupError);
+    ReportStop(startupError, IoErrorBox(e), true);
   }
   // A start-up that stopped before its textures loaded leaves no decoding behind.
   AbandonTextureDecode();
@@ -289,6 +364,8 @@ bool DeleteFolder(const std::string& path) {
 void Shutdown() {
   plat::EndLargePages();
   startupSucceeded = false;
+  // A replay being watched gives the player's settings back before they are written.
+  CloseViewer();
   // A level still running ends here, in its replay too.
   StopRecording();
   const bool writeBack = !leaveFilesAlone && !keepPlayerFiles && !userFolder.empty();

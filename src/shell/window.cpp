@@ -3,14 +3,20 @@
 
 #include "base/config.h"
 #include "base/timer.h"
+#include "frontend/keys.h"
+#include "frontend/replayviewer.h"
 #include "platform/app.h"
+#include "platform/signals.h"
+#include "shell/frameloop.h"
+#include "shell/startup.h"
 #include "world/frontend.h"
 
 bool windowFocused = true;
 bool pausedByFocus = false;
 
 void HoldLevelWhileAway() {
-  const bool hold = !windowFocused && !menuActive;
+  // A replay's frames are the recording's: losing the focus pauses the viewer instead.
+  const bool hold = !windowFocused && !menuActive && !ViewerShowing();
   if (hold && !pausedByFocus && GameSpeed != 0) {
     GameSpeed = 0;
     pausedByFocus = true;
@@ -22,8 +28,54 @@ void HoldLevelWhileAway() {
   }
 }
 
+void RunWindowLoop() {
+  bool waitForEvent = false;
+  for (;;) {
+    if (waitForEvent) plat::WaitAppEvent();
+    plat::AppEvent ev;
+    bool closed = false;
+    while (plat::PollAppEvent(ev)) {
+      switch (ev.type) {
+        case plat::AppEvent::Close:
+          closed = true;
+          break;
+        case plat::AppEvent::Char:
+          FormKeyPress(ev.ch);
+          break;
+        case plat::AppEvent::KeyUp:
+          FormKeyUp(ev.virtualKey);
+          break;
+        case plat::AppEvent::MouseDown:
+          FormMouseDown(ev.button);
+          break;
+        case plat::AppEvent::MouseUp:
+          FormMouseUp(ev.button);
+          break;
+        case plat::AppEvent::FocusChange:
+          FormFocusChange(ev.focused);
+          break;
+        case plat::AppEvent::ToggleFullscreen:
+          FormToggleFullscreen();
+          break;
+        case plat::AppEvent::DropFile:
+          FormFileDropped(ev.path);
+          break;
+        default:
+          break;
+      }
+    }
+    if (closed) return;
+    waitForEvent = GameOnIdle();
+    if (!startupPending && startupEnd != StartupEnd::Normal) return;
+    // A stop signal ends the game after the frame, through the same shutdown as closing.
+    if (plat::StopRequested()) return;
+    if (ViewerWantsOut()) return;
+  }
+}
+
 void FormFocusChange(bool focused) {
   windowFocused = focused;
+  ViewerFocusChanged(focused);
   HoldLevelWhileAway();
 }
 

@@ -8,6 +8,11 @@ extern bool windowFocused;
 // GameSpeed is 0 because the focus went, not because of the Pause key.
 extern bool pausedByFocus;
 
+// The game's loop in its window: the window's events to their handlers, then one frame, until the
+// window closes, a stop signal comes, the start-up stops, or the replay viewer started from the
+// command line is left.
+void RunWindowLoop();
+
 // The window's focus events, delivered between frames.
 void FormFocusChange(bool focused);
 // Alt+Enter or F11: window and full screen swap; the shutdown keeps the mode in use.

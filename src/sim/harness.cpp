@@ -13,6 +13,7 @@
 
 #include "audio/audio.h"
 #include "frontend/keys.h"
+#include "frontend/replayviewer.h"
 #include "graphics/display.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -164,9 +165,11 @@ int RunHarness(int argc, char** argv) {
     if (LoadReplayFile(o.replay, replay, why) != ReplayProblem::None) return Usage(why);
     // The replay's options and scores are not this folder's: nothing is written back.
     keepPlayerFiles = true;
-    const int64_t length = static_cast<int64_t>(replay.frames.size());
-    if (!o.framesGiven || o.frames == 0 || o.frames > length) o.frames = length;
+    // Without --frames the run ends with the replay, at whatever speed it is steered to.
+    if (!o.framesGiven) o.frames = 0;
   }
+  // The fixed clock runs one recorded frame per frame at normal speed; the real one paces them.
+  viewerPaceByClock = o.realtime;
   if (!o.record.empty()) {
     std::string folder = o.record.substr(0, o.record.find_last_of('/') + 1);
     if (!folder.empty() && !FolderExists(folder)) return Usage("cannot write " + o.record + ": no such folder");
@@ -202,6 +205,11 @@ int RunHarness(int argc, char** argv) {
   plat::ScriptedInput scripted;
   scripted.joysticks.resize(static_cast<size_t>(script.maxJoystick));
   for (int n : script.pluggedInLater) scripted.AbsentAtStart(n - 1);
+  for (int n : script.controllers) {
+    scripted.joysticks.resize(std::max(scripted.joysticks.size(), static_cast<size_t>(n)));
+    scripted.pads.resize(scripted.joysticks.size());
+    scripted.pads[static_cast<size_t>(n - 1)].controller = plat::PadType::Generic;
+  }
   if (o.window) scripted.alsoReal = &plat::SdlInput();
   // What the script holds; the pilot's keys go on top of it afresh every frame.
   uint8_t scriptKeys[256] = {};
@@ -289,7 +297,7 @@ int RunHarness(int argc, char** argv) {
   }
   if (!o.replay.empty()) {
     std::string why;
-    if (BeginPlayback(std::move(replay), why) != ReplayProblem::None) {
+    if (StartReplayNow(std::move(replay), ViewerFrom::CommandLine, why) != ReplayProblem::None) {
       std::fprintf(stderr, "skorvane-sim: %s: %s\n", o.replay.c_str(), why.c_str());
       return finish(2);
     }
@@ -308,6 +316,7 @@ int RunHarness(int argc, char** argv) {
           case plat::AppEvent::MouseUp: FormMouseUp(ev.button); break;
           case plat::AppEvent::FocusChange: FormFocusChange(ev.focused); break;
           case plat::AppEvent::ToggleFullscreen: FormToggleFullscreen(); break;
+          case plat::AppEvent::DropFile: FormFileDropped(ev.path); break;
           default: break;
         }
       }
@@ -331,9 +340,20 @@ int RunHarness(int argc, char** argv) {
           }
           case ScriptEvent::JoyAttach: scripted.Attach(e.a - 1, e.guid); break;
           case ScriptEvent::JoyDetach: scripted.Detach(e.a - 1); break;
+          case ScriptEvent::PadButton:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padButtons[e.b] = e.c != 0;
+            break;
+          case ScriptEvent::PadAxis:
+            scriptJoysticks[static_cast<size_t>(e.a - 1)].padAxes[e.b] = static_cast<int16_t>(e.c);
+            break;
+          case ScriptEvent::PadAttach:
+            scripted.AttachController(e.a - 1, static_cast<plat::PadType>(e.b));
+            break;
+          case ScriptEvent::PadDetach: scripted.Detach(e.a - 1); break;
           case ScriptEvent::Pause: FormKeyUp(19); break;
           case ScriptEvent::Focus: FormFocusChange(e.a != 0); break;
           case ScriptEvent::Close: closed = true; break;
+          case ScriptEvent::Drop: FormFileDropped(e.path); break;
         }
       }
     }
@@ -351,7 +371,6 @@ int RunHarness(int argc, char** argv) {
       }
     }
     if (!o.realtime) fixedClock.Advance(o.frameTime);
-    DeliverReplayEvents();
     GameOnIdle();
     if (o.verify && PlaybackMismatchFrame() >= 0) {
       std::fprintf(stderr, "skorvane-sim: %s: the game's state differs from the replay's at frame %lld\n",
@@ -381,6 +400,8 @@ int RunHarness(int argc, char** argv) {
       f << StateJson() << "\n";
     }
     if (plat::StopRequested()) return finish(0);
+    // The replay of --replay: its end ends the run unless --frames says how long; Escape leaves.
+    if (!o.replay.empty() && (ViewerWantsOut() || (!o.framesGiven && !ViewerPlaying()))) return finish(0);
     if (o.realtime && o.window && plat::MainWindowHasFocus() == false) plat::WaitAppEvent();
   }
   return finish(screenshotFailures ? 1 : 0);

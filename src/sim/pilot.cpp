@@ -445,6 +445,14 @@ void Hold(int32_t code, int32_t device, uint8_t keys[256], std::vector<plat::Joy
     j.buttons[code] = true;
     return;
   }
+  if (code >= kPadButtonCode && code < kPadButtonCode + plat::kPadButtonCount) {
+    j.padButtons[code - kPadButtonCode] = true;
+    return;
+  }
+  if (code >= kPadAxisCode && code < kPadCodeEnd) {
+    j.padAxes[(code - kPadAxisCode) / 2] = (code - kPadAxisCode) % 2 ? 32767 : -32768;
+    return;
+  }
   int32_t* axis = code < 130 ? &j.x : (code < 132 ? &j.y : &j.z);
   if (code >= 128 && code <= 133) *axis = (code % 2) ? 255 : -255;
 }

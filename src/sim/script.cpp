@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "platform/input.h"
+
 namespace {
 bool ToInt(const std::string& s, int64_t& v) {
   if (s.empty()) return false;
@@ -105,6 +107,55 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
       if (ev.kind == ScriptEvent::JoyButton) ev.b = static_cast<int32_t>(b);
       else ev.b = static_cast<int32_t>(b);
       if (a > out.maxJoystick) out.maxJoystick = static_cast<int>(a);
+    } else if (kind == "pad") {
+      if (t.size() < 4 || !ToInt(t[2], a) || a < 1 || a > 16)
+        return Fail(error, lineNo, "expected: pad <n 1..16> ...");
+      if (t[3] == "button") {
+        int32_t button = -1;
+        for (int i = 0; i <= plat::kPadRight; ++i)
+          if (t.size() > 4 && t[4] == plat::kPadButtonNames[i]) button = i;
+        if (t.size() != 6 || button < 0 || !downUp(t[5], ev.c))
+          return Fail(error, lineNo,
+                      "expected: pad <n> button a|b|x|y|back|guide|start|leftstick|rightstick|leftshoulder|"
+                      "rightshoulder|dpup|dpdown|dpleft|dpright down|up");
+        ev.kind = ScriptEvent::PadButton;
+        ev.b = button;
+      } else if (t[3] == "axis") {
+        int32_t axis = -1;
+        for (int i = 0; i < plat::kPadAxisCount; ++i)
+          if (t.size() > 4 && t[4] == plat::kPadAxisNames[i]) axis = i;
+        if (t.size() != 6 || axis < 0 || !ToInt(t[5], c) || c < -32768 || c > 32767)
+          return Fail(
+              error, lineNo,
+              "expected: pad <n> axis leftx|lefty|rightx|righty|lefttrigger|righttrigger <-32768..32767>");
+        ev.kind = ScriptEvent::PadAxis;
+        ev.b = axis;
+        ev.c = static_cast<int32_t>(c);
+      } else if (t[3] == "attach") {
+        static const std::pair<const char*, plat::PadType> kinds[] = {
+            {"generic", plat::PadType::Generic},
+            {"xbox", plat::PadType::Xbox},
+            {"playstation", plat::PadType::PlayStation},
+            {"nintendo", plat::PadType::Nintendo}};
+        ev.b = static_cast<int32_t>(plat::PadType::Generic);
+        bool known = t.size() == 4;
+        for (const auto& [word, type] : kinds)
+          if (t.size() == 5 && t[4] == word) {
+            ev.b = static_cast<int32_t>(type);
+            known = true;
+          }
+        if (!known)
+          return Fail(error, lineNo, "expected: pad <n> attach [xbox|playstation|nintendo|generic]");
+        ev.kind = ScriptEvent::PadAttach;
+      } else if (t[3] == "detach") {
+        if (t.size() != 4) return Fail(error, lineNo, "expected: pad <n> detach");
+        ev.kind = ScriptEvent::PadDetach;
+      } else {
+        return Fail(error, lineNo, "expected: pad <n> button|axis|attach|detach ...");
+      }
+      ev.a = static_cast<int32_t>(a);
+      if (a > out.maxJoystick) out.maxJoystick = static_cast<int>(a);
+      out.controllers.insert(ev.a);
     } else if (kind == "focus") {
       if (t.size() != 3 || (t[2] != "lost" && t[2] != "gained"))
         return Fail(error, lineNo, "expected: focus lost|gained");
@@ -113,6 +164,15 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
     } else if (kind == "pause") {
       if (t.size() != 2) return Fail(error, lineNo, "expected: pause");
       ev.kind = ScriptEvent::Pause;
+    } else if (kind == "drop") {
+      // The path is the rest of the line: a file manager's names may hold spaces.
+      const size_t at = raw.find("drop");
+      const std::string path = raw.substr(at + 4);
+      const size_t first = path.find_first_not_of(" \t");
+      const size_t last = path.find_last_not_of(" \t\r");
+      if (first == std::string::npos) return Fail(error, lineNo, "expected: drop <path>");
+      ev.kind = ScriptEvent::Drop;
+      ev.path = path.substr(first, last - first + 1);
     } else if (kind == "close") {
       if (t.size() != 2) return Fail(error, lineNo, "expected: close");
       ev.kind = ScriptEvent::Close;
@@ -124,8 +184,9 @@ bool ParseScript(const std::string& text, Script& out, std::string& error) {
   std::set<int> plugged;
   for (const auto& [frame, events] : out.byFrame) {
     for (const ScriptEvent& e : events) {
-      if (e.kind != ScriptEvent::JoyAttach && e.kind != ScriptEvent::JoyDetach) continue;
-      if (plugged.insert(e.a).second && e.kind == ScriptEvent::JoyAttach) out.pluggedInLater.insert(e.a);
+      const bool attach = e.kind == ScriptEvent::JoyAttach || e.kind == ScriptEvent::PadAttach;
+      if (!attach && e.kind != ScriptEvent::JoyDetach && e.kind != ScriptEvent::PadDetach) continue;
+      if (plugged.insert(e.a).second && attach) out.pluggedInLater.insert(e.a);
     }
   }
   return true;

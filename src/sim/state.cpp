@@ -14,5 +14,7 @@ std::string StateJson() {
   WriteStoryState(s);
   WriteScreensState(s);
   WriteAudioState(s);
+  WriteComfortState(s);
+  WriteReplayState(s);
   return JsonLine(s);
 }

@@ -22,6 +22,10 @@ void WriteStoryState(json& s);
 void WriteScreensState(json& s);
 // Audio.
 void WriteAudioState(json& s);
+// The comfort settings.
+void WriteComfortState(json& s);
+// The replay screen's entries and the replay being watched.
+void WriteReplayState(json& s);
 
 std::string StateJson();
 

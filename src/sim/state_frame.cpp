@@ -1,4 +1,4 @@
-// State keys of the frame loop and the configuration.
+// State keys of the frame loop, the configuration and its comfort settings.
 #include "base/config.h"
 #include "shell/frameloop.h"
 #include "sim/state.h"
@@ -34,4 +34,14 @@ void WriteFrameState(json& s) {
                  {"sound", c.sound},
                  {"run", runMarker},
                  {"configMarker", configMarker}};
+}
+
+void WriteComfortState(json& s) {
+  const tgameconfig& c = gameConfig;
+  s["comfort"] = {{"language", c.language},
+                  {"gameSpeed", c.gameSpeed / 100.0},
+                  {"autoFire", {c.autoFire[0] != 0, c.autoFire[1] != 0}},
+                  {"hitbox", {c.hitbox[0] != 0, c.hitbox[1] != 0}},
+                  {"calmFlashes", c.calmFlashes != 0},
+                  {"shotRims", c.shotRims != 0}};
 }

@@ -1,5 +1,6 @@
 // State keys of the input unit.
 #include "input/input.h"
+#include "input/padnames.h"
 #include "sim/state.h"
 
 void WriteInputState(json& s) {
@@ -16,6 +17,12 @@ void WriteInputState(json& s) {
     pad["guid"] = j.guid;
     pad["name"] = GameText(j.name);
     pad["connected"] = j.device;
+    if (j.controller == plat::PadType::None)
+      pad["controller"] = nullptr;
+    else
+      pad["controller"] = PadTypeWord(j.controller);
+    pad["player"] = j.player;
+    pad["rumble"] = j.rumble;
     pads.push_back(std::move(pad));
   }
   s["joysticks"] = std::move(pads);

@@ -11,6 +11,8 @@ int32_t nameEntryPlayer = -1;
 std::string nameText;
 bool setupScreen = false, levelScreen = false, controlsScreen = false, scoresScreen = false,
      optionsScreen = false;
+bool comfortScreen = false;
+bool replaysScreen = false;
 double introPos = -100;
 double creditsPos = -10;
 double briefTimer = 0;

@@ -13,6 +13,9 @@ extern int32_t nameEntryPlayer;
 extern std::string nameText;
 // Screens of the main menu.
 extern bool setupScreen, levelScreen, controlsScreen, scoresScreen, optionsScreen;
+// The comfort screen, opened from the options screen.
+extern bool comfortScreen;
+extern bool replaysScreen;
 extern double introPos;
 extern double creditsPos;
 extern double briefTimer;

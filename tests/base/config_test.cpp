@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/ini.h"
+#include "base/log.h"
 #include "gameplay/players.h"
 #include "support/sim_runner.h"
 #include "world/playersettings.h"
@@ -147,7 +148,9 @@ TEST(Config, ShutdownWritesOptionsAndPlayersInFileOrderAndSpelling) {
       "1R=0\r\n1G=0\r\n1B=255\r\n1Diff=10\r\n1upK=0\r\n1upD=0\r\n1downK=0\r\n1downD=0\r\n1leftK=0\r\n1leftD="
       "0\r\n"
       "1rightK=0\r\n1rightD=0\r\n1shoot1K=0\r\n1shoot1D=0\r\n1shoot2K=131\r\n1shoot2D=2\r\n1changeK=0\r\n"
-      "1changeD=0\r\n1shipindex=1\r\n";
+      "1changeD=0\r\n1shipindex=1\r\n\r\n"
+      "[Comfort]\r\nlanguage=system\r\ngameSpeed=100\r\nautoFire1=0\r\nautoFire2=0\r\nhitbox1=0\r\n"
+      "hitbox2=0\r\ncalmFlashes=1\r\nshotRims=0\r\nrumble=100\r\n";
   // Both spellings of the players' section name the same one, so all 32 keys land in it in turn.
   EXPECT_EQ(ReadFile(dir + "config.ini"), expected);
 }
@@ -205,4 +208,107 @@ TEST(Config, ShutdownKeepsTheModeInUse) {
     // Written into the display's own section, never a second one.
     EXPECT_EQ(text.find("[Graphics]"), text.rfind("[Graphics]")) << text;
   }
+}
+
+// A binding to a mapped pad's standard input is a code past the keyboard's and the raw joystick's
+// (256 + button, 288 + axis side): written and read back as it stands, and an old file's raw
+// codes read as they did.
+TEST(Config, PadBindingsRoundTripBesideRawCodes) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini",
+            "[Gen]\r\nConfig=1\r\n[players]\r\n0upK=3\r\n0upD=1\r\n0shoot1K=131\r\n0shoot1D=2\r\n");
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
+  EXPECT_EQ(playerStates[0].upK, 3);
+  EXPECT_EQ(playerStates[0].upD, 1);
+  EXPECT_EQ(playerStates[0].shoot1K, 131);
+  playerStates[0].shoot2K = 257;
+  playerStates[0].shoot2D = 1;
+  playerStates[1].downK = 291;
+  playerStates[1].downD = 2;
+  WriteConfig(dir, false, playerSettings);
+  Reset();
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
+  EXPECT_EQ(playerStates[0].upK, 3);
+  EXPECT_EQ(playerStates[0].shoot2K, 257);
+  EXPECT_EQ(playerStates[0].shoot2D, 1);
+  EXPECT_EQ(playerStates[1].downK, 291);
+  EXPECT_EQ(playerStates[1].downD, 2);
+}
+
+// The comfort settings: a file without them is the game as it was (but for the calmer flashes);
+// each value outside its range is its default alone, with a log line naming it.
+TEST(Config, ComfortSectionTable) {
+  struct Case {
+    const char* section;
+    const char* language;
+    int32_t gameSpeed;
+    uint8_t autoFire1, autoFire2, hitbox1, hitbox2, calm, rims;
+    int32_t rumble;
+    const char* logged;  // a key the log must name, "" for none
+  } cases[] = {
+      {"", "system", 100, 0, 0, 0, 0, 1, 0, 100, ""},
+      {"language=en\r\ngameSpeed=70\r\nautoFire2=1\r\nhitbox1=1\r\ncalmFlashes=0\r\nshotRims=1\r\n"
+       "rumble=35\r\n",
+       "en", 70, 0, 1, 1, 0, 0, 1, 35, ""},
+      {"language=de\r\ngameSpeed=50\r\nautoFire1=1\r\nhitbox2=1\r\nrumble=0\r\n", "de", 50, 1, 0, 0, 1, 1, 0,
+       0, ""},
+      {"language=fr\r\n", "system", 100, 0, 0, 0, 0, 1, 0, 100, "language=fr"},
+      {"gameSpeed=40\r\n", "system", 100, 0, 0, 0, 0, 1, 0, 100, "gameSpeed=40"},
+      {"gameSpeed=75\r\nshotRims=1\r\n", "system", 100, 0, 0, 0, 0, 1, 1, 100, "gameSpeed=75"},
+      {"gameSpeed=110\r\n", "system", 100, 0, 0, 0, 0, 1, 0, 100, "gameSpeed=110"},
+      {"autoFire1=2\r\nhitbox2=1\r\n", "system", 100, 0, 0, 0, 1, 1, 0, 100, "autoFire1=2"},
+      {"calmFlashes=-1\r\n", "system", 100, 0, 0, 0, 0, 1, 0, 100, "calmFlashes=-1"},
+      {"rumble=101\r\n", "system", 100, 0, 0, 0, 0, 1, 0, 100, "rumble=101"},
+      {"rumble=abc\r\n", "system", 100, 0, 0, 0, 0, 1, 0, 100, "rumble=abc"},
+  };
+  std::string dir = MakeTempFolder("cfg");
+  for (const Case& c : cases) {
+    Reset();
+    ASSERT_TRUE(LogCreate(dir));
+    const std::string section = c.section[0] ? std::string("[Comfort]\r\n") + c.section : "";
+    WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n" + section);
+    ASSERT_TRUE(ReadConfig(dir, playerSettings));
+    const tgameconfig& g = gameConfig;
+    EXPECT_EQ(g.language, c.language) << c.section;
+    EXPECT_EQ(g.gameSpeed, c.gameSpeed) << c.section;
+    EXPECT_EQ(g.autoFire[0], c.autoFire1) << c.section;
+    EXPECT_EQ(g.autoFire[1], c.autoFire2) << c.section;
+    EXPECT_EQ(g.hitbox[0], c.hitbox1) << c.section;
+    EXPECT_EQ(g.hitbox[1], c.hitbox2) << c.section;
+    EXPECT_EQ(g.calmFlashes, c.calm) << c.section;
+    EXPECT_EQ(g.shotRims, c.rims) << c.section;
+    EXPECT_EQ(g.rumble, c.rumble) << c.section;
+    const std::string log = ReadFile(dir + "skorvane.log");
+    if (c.logged[0])
+      EXPECT_NE(log.find(std::string("[Comfort] ") + c.logged), std::string::npos) << log;
+    else
+      EXPECT_EQ(log.find("[Comfort]"), std::string::npos) << log;
+  }
+}
+
+TEST(Config, ComfortSettingsSurviveTheShutdown) {
+  Reset();
+  std::string dir = MakeTempFolder("cfg");
+  WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n");
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
+  gameConfig.language = "en";
+  gameConfig.gameSpeed = 60;
+  gameConfig.autoFire[1] = 1;
+  gameConfig.hitbox[0] = 1;
+  gameConfig.calmFlashes = 0;
+  gameConfig.shotRims = 1;
+  gameConfig.rumble = 40;
+  WriteConfig(dir, false, playerSettings);
+  Reset();
+  ASSERT_TRUE(ReadConfig(dir, playerSettings));
+  EXPECT_EQ(gameConfig.language, "en");
+  EXPECT_EQ(gameConfig.gameSpeed, 60);
+  EXPECT_EQ(gameConfig.autoFire[0], 0);
+  EXPECT_EQ(gameConfig.autoFire[1], 1);
+  EXPECT_EQ(gameConfig.hitbox[0], 1);
+  EXPECT_EQ(gameConfig.hitbox[1], 0);
+  EXPECT_EQ(gameConfig.calmFlashes, 0);
+  EXPECT_EQ(gameConfig.shotRims, 1);
+  EXPECT_EQ(gameConfig.rumble, 40);
 }

@@ -76,15 +76,29 @@ std::map<std::string, std::string> ReadPo(const std::string& path) {
     }
     return r;
   };
+  // A long text goes on in quoted lines of its own after its msgid or msgstr line.
+  std::string str;
+  bool inStr = false;
+  auto flush = [&] {
+    if (inStr && !id.empty()) out[id] = str;
+    inStr = false;
+  };
   while (std::getline(in, line)) {
     if (line.rfind("msgid \"", 0) == 0) {
+      flush();
       id = unquote(line);
       haveId = true;
     } else if (line.rfind("msgstr \"", 0) == 0 && haveId) {
-      if (!id.empty()) out[id] = unquote(line);
+      str = unquote(line);
+      inStr = true;
       haveId = false;
+    } else if (line.rfind("\"", 0) == 0) {
+      (inStr ? str : id) += unquote(line);
+    } else {
+      flush();
     }
   }
+  flush();
   return out;
 }
 

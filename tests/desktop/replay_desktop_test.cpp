@@ -14,6 +14,7 @@
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/sim_runner.h"
+#include "support/xdnd.h"
 #include "support/xserver.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
   SimResult verify = RunSim({"--program-folder", folder, "--null-device", "--replay", file, "--verify"});
   EXPECT_EQ(verify.exitCode, 0) << verify.stderrText;
 
-  // The game shows it: the level's picture in the window; a key ends it, and the player's files
+  // The game shows it: the level's picture in the window; Escape ends it, and the player's files
   // stay as they were.
   const std::string config = ReadFile(folder + "config.ini"), scores = ReadFile(folder + "scores.ini");
   {
@@ -110,8 +111,12 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
       lit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
     }
     EXPECT_GT(lit, 1024u * 768u / 4) << "the level fills the window";
+    // Space pauses a replay (it stays); Escape leaves it.
     if (viewer.Running()) Key("space");
-    EXPECT_TRUE(viewer.Wait(30)) << "a key ends the replay";
+    Sleep(1);
+    EXPECT_TRUE(viewer.Running()) << viewer.StderrText();
+    if (viewer.Running()) Key("Escape");
+    EXPECT_TRUE(viewer.Wait(30)) << "Escape ends the replay";
     EXPECT_EQ(viewer.ExitCode(), 0) << viewer.StderrText();
   }
   EXPECT_EQ(ReadFile(folder + "config.ini"), config);
@@ -134,6 +139,66 @@ TEST_F(ReplayDesktop, PlayedLevelIsRecordedVerifiesAndShows) {
   EXPECT_NE(badEnglish.StderrText().find("The file is not a replay."), std::string::npos)
       << badEnglish.StderrText();
   EXPECT_EQ(ReadFile(folder + "config.ini"), config);
+}
+
+// The viewer's line ("Wiederholung x1 ...") in white glyphs, 16 pixels high at y 682 of the window:
+// its near-white pixels. Neither the menu nor its screens draw white there.
+size_t ViewerLinePixels(const Picture& p) {
+  size_t white = 0;
+  for (int y = kY0 + 676; y < kY0 + 706; ++y)
+    for (int x = kX0; x < kX0 + 480; ++x) {
+      const uint32_t c = p.At(x, y);
+      if ((c >> 16 & 0xFF) > 230 && (c >> 8 & 0xFF) > 230 && (c & 0xFF) > 230) ++white;
+    }
+  return white;
+}
+
+// A replay dropped from a file manager onto the game's window in the menu plays there (the real
+// XDND protocol through SDL's x11 driver); Escape goes back to the menu's replay screen.
+TEST_F(ReplayDesktop, AReplayDroppedOntoTheWindowPlays) {
+  const std::string file = folder + "a dropped run.skvreplay";
+  SimResult rec = RunSim({"--program-folder", folder, "--null-device", "--level", "0", "--pilot", "--frames",
+                          "900", "--record", file});
+  ASSERT_EQ(rec.exitCode, 0) << rec.stderrText;
+  // The recording's log says "wurde gestartet" too: without this the game would be taken for
+  // started while its splash still shows, and the drop would go to the splash's window.
+  fs::remove(folder + "skorvane.log");
+  const std::vector<std::string> env = server->Environment({"SDL_AUDIODRIVER=dummy"});
+  ChildProcess game;
+  ASSERT_TRUE(game.Start({folder + "skorvane"}, env));
+  std::string why;
+  ASSERT_TRUE(WaitForStartUp(game, folder, why)) << why;
+  Sleep(1);
+  Key("space");  // past the intro: the menu, fading in
+  Picture screen;
+  size_t lit = 0;
+  for (int attempt = 0; attempt < 40 && lit < 1024u * 768u / 4 && game.Running(); ++attempt) {
+    Sleep(0.25);
+    ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+    lit = CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768);
+  }
+  ASSERT_GT(lit, 1024u * 768u / 4) << "the menu shows";
+  EXPECT_EQ(ViewerLinePixels(screen), 0u) << "no replay shows yet";
+  std::string ids;
+  ASSERT_EQ(server->Xdo({"search", "--name", "Skorvane:Kalvendrith"}, &ids), 0);
+  ASSERT_EQ(ids.find('\n'), ids.rfind('\n')) << "the splash's window is gone: " << ids;
+  ASSERT_TRUE(DropFileOnto(server->Display(), std::stoul(ids), kX0 + 500, kY0 + 400, file, why)) << why;
+  // The level's picture differs little in brightness from the menu's nebula: the line tells.
+  size_t line = 0;
+  for (int attempt = 0; attempt < 40 && line < 200 && game.Running(); ++attempt) {
+    Sleep(0.25);
+    ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+    line = ViewerLinePixels(screen);
+  }
+  EXPECT_GT(line, 200u) << "the dropped replay plays with its line";
+  EXPECT_GT(CountLit(screen, kX0, kY0, kX0 + 1024, kY0 + 768), 1024u * 768u / 4) << "the level shows";
+  ASSERT_TRUE(game.Running()) << game.StderrText();
+  Key("Escape");
+  Sleep(2);
+  ASSERT_TRUE(server->CaptureScreen(screen, why)) << why;
+  EXPECT_EQ(ViewerLinePixels(screen), 0u) << "Escape leaves the replay";
+  EXPECT_TRUE(game.Running()) << "and the game with it stays: " << game.StderrText();
+  game.Stop();
 }
 
 }  // namespace

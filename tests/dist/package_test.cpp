@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -28,12 +29,18 @@ struct Ran {
   std::string out, err;
 };
 
+// Where the package tools keep their temporary files: inside the test's own folder, so nothing
+// (lintian's caches among it) is left in the system's.
+std::string toolsTmp;
+
 // A package tool with the test's environment, minus what the make above ctest passes down (its
 // jobserver means nothing to a make started in here).
-Ran Exec(const std::vector<std::string>& argv, double seconds, const std::vector<std::string>& add = {}) {
+Ran Exec(const std::vector<std::string>& argv, double seconds, std::vector<std::string> add = {}) {
   ChildProcess child;
   Ran r;
-  if (!child.Start(argv, EnvironmentWith({"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "DEB_BUILD_OPTIONS"}, add))) {
+  if (!toolsTmp.empty()) add.push_back("TMPDIR=" + toolsTmp);
+  if (!child.Start(
+          argv, EnvironmentWith({"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "DEB_BUILD_OPTIONS", "TMPDIR"}, add))) {
     r.err = "could not start " + argv[0];
     return r;
   }
@@ -48,6 +55,17 @@ std::string Tail(const std::string& text, size_t lines = 40) {
   size_t at = text.size();
   for (size_t n = 0; n <= lines && at != std::string::npos && at > 0; ++n) at = text.rfind('\n', at - 1);
   return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+// The system's temporary folder's entries whose names begin with prefix.
+std::set<std::string> SystemTempEntries(const std::string& prefix) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/tmp", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.insert(name);
+  }
+  return names;
 }
 
 std::string Trimmed(std::string s) {
@@ -118,12 +136,16 @@ TEST(Package, BuildDependsAreInTheOneListOfPackages) {
 
 TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHome) {
   const std::string tmp = MakeTempFolder("deb");
+  toolsTmp = MakeTempFolder("tools-tmp");
+  const std::set<std::string> lintianFilesBefore = SystemTempEntries("mldbm-");
   const std::string arch = Trimmed(Exec({"/usr/bin/dpkg", "--print-architecture"}, 30).out);
   ASSERT_FALSE(arch.empty());
 
-  // nocheck as well: the package must not run the suite inside the suite.
+  // nocheck as well: the package must not run the suite inside the suite. On every core: the
+  // build is most of this test's time, and the suite's other tests are done long before it.
+  const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
   Ran build = Exec({"/bin/bash", std::string(SKORVANE_SOURCE_DIR) + "/scripts/deb.sh", tmp}, 3600,
-                   {"DEB_BUILD_OPTIONS=nocheck"});
+                   {"DEB_BUILD_OPTIONS=nocheck parallel=" + jobs});
   ASSERT_EQ(build.status, 0) << Tail(build.out) << Tail(build.err);
 
   // The file names carry the changelog's version: it must be the build's own.
@@ -140,6 +162,8 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
     SCOPED_TRACE("lintian");
     Ran lint = Exec({"/usr/bin/lintian", "--display-info", "--tag-display-limit", "0", changes}, 1200);
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+    EXPECT_EQ(SystemTempEntries("mldbm-"), lintianFilesBefore)
+        << "lintian wrote into the system's temporary folder";
     std::istringstream lines(lint.out);
     for (std::string line; std::getline(lines, line);)
       EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
@@ -233,4 +257,6 @@ TEST(Package, BuildsLintianCleanAndTheUnpackedGameStartsWithItsFilesInTheDataHom
   EXPECT_FALSE(fs::exists(home + ".local")) << "XDG_DATA_HOME is set: nothing in the default place";
   EXPECT_EQ(Listing(root), before) << "the game wrote into its unpacked tree";
   fs::remove_all(tmp);
+  fs::remove_all(toolsTmp);
+  toolsTmp.clear();
 }

@@ -41,10 +41,10 @@ std::vector<std::string> Texts(const Json& list, const char* key = nullptr) {
 
 const std::vector<std::string> kGermanMenu = {"Neues Spiel", "Levelwahl", "Credits",  "Spielersetup",
                                               "Zurueck",     "Steuerung", "Scores",   "1 Spieler",
-                                              "Wechseln",    "Wechseln",  "Optionen", ""};
+                                              "Wechseln",    "Wechseln",  "Optionen", "Wiederholungen"};
 const std::vector<std::string> kEnglishMenu = {"New Game", "Select Level", "Credits", "Player Setup",
                                                "Back",     "Controls",     "Scores",  "1 Player",
-                                               "Change",   "Change",       "Options", ""};
+                                               "Change",   "Change",       "Options", "Replays"};
 const std::vector<std::string> kGermanBoxes = {"Transparente Sterne",
                                                "Linseneffekte",
                                                "Sonneneffekte",
@@ -93,7 +93,7 @@ TEST(LanguageInGame, TheEnvironmentPicksEnglishOrTheGermanOriginal) {
     ASSERT_EQ(s.type, Json::Object);
     EXPECT_EQ(Texts(s["menuItems"], "text"), c.english ? kEnglishMenu : kGermanMenu);
     // Every label about 150 units wide, measured on the label shown.
-    for (size_t i = 0; i + 1 < s["menuItems"].size(); ++i) {
+    for (size_t i = 0; i < s["menuItems"].size(); ++i) {
       const size_t length = s["menuItems"][i]["text"].str.size();
       EXPECT_NEAR(s["menuItems"][i]["glyphSize"].d(), 150.0 / length, 0.5) << i;
     }

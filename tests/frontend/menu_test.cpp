@@ -80,7 +80,7 @@ TEST_F(MenuTest, BuildLaysOutTwelveItemsWithLabelsAbout150UnitsWide) {
                 {"Zurueck", 800, 700, 21, true},   {"Steuerung", 20, 230, 17, true},
                 {"Scores", 20, 280, 25, true},     {"1 Spieler", 500, 700, 17, true},
                 {"Wechseln", 700, 283, 19, false}, {"Wechseln", 700, 593, 19, false},
-                {"Optionen", 20, 330, 19, true},   {"", 0, 0, 0, false}};
+                {"Optionen", 20, 330, 19, true},   {"Wiederholungen", 20, 380, 11, true}};
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(menuItems[i].text, want[i].text);

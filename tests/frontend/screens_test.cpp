@@ -234,6 +234,35 @@ TEST_F(ScreensTest, CaptureScansTheKeyboardBeforeJoysticksAndSurvivesClosing) {
   EXPECT_EQ(playerStates[1].shoot2D, 2);
 }
 
+// A mapped pad is captured by its standard layout (its raw codes are the same presses), a plain
+// pad by its raw codes as ever.
+TEST_F(ScreensTest, CaptureTakesAMappedPadsStandardButton) {
+  BuildScreens();
+  inputDevices.resize(3);
+  inputDevices[1].device = inputDevices[2].device = true;
+  inputDevices[1].controller = plat::PadType::PlayStation;
+  inputDevices[1].state.buttons[0] = true;  // raw: the same press as west
+  inputDevices[1].state.padButtons[plat::kPadX] = true;
+  captureRow = 0;
+  RunControlsScreen();
+  EXPECT_EQ(playerStates[0].upK, kPadButtonCode + plat::kPadX);
+  EXPECT_EQ(playerStates[0].upD, 1);
+
+  inputDevices[1].state = plat::JoyState{};
+  inputDevices[1].state.padAxes[plat::kPadLeftTrigger] = 30000;
+  captureRow = 1;
+  RunControlsScreen();
+  EXPECT_EQ(playerStates[0].downK, kPadAxisCode + 2 * plat::kPadLeftTrigger + 1);
+
+  inputDevices[1].state = plat::JoyState{};
+  inputDevices[2].state.padButtons[plat::kPadA] = true;  // a plain pad has no layout to read
+  inputDevices[2].state.buttons[5] = true;
+  captureRow = 2;
+  RunControlsScreen();
+  EXPECT_EQ(playerStates[0].leftK, 5);
+  EXPECT_EQ(playerStates[0].leftD, 2);
+}
+
 TEST_F(ScreensTest, WaitingRowIsDrawnRedOthersBlue) {
   playerStates[0].upK = 200;
   BuildScreens();

@@ -59,7 +59,8 @@ TEST_P(FuzzRegressions, ReplayWithoutCrashOrHang) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
-                         testing::Values("ini", "config", "scores", "lights", "level", "pack", "image", "replay"),
+                         testing::Values("ini", "config", "scores", "scorereplays", "lights", "level", "pack",
+                                         "image", "replay"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

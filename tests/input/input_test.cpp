@@ -439,3 +439,149 @@ TEST(SdlKeyMap, FullKeyboardReachesEveryMainCode) {
 }
 
 }  // namespace
+
+namespace {
+
+class PadLayoutTest : public InputTest {
+ protected:
+  // Scripted pads 1 and 2 are game controllers, pad 3 a plain joystick.
+  void Start() {
+    source.joysticks.resize(3);
+    source.pads.resize(3);
+    source.pads[0].controller = plat::PadType::Xbox;
+    source.pads[1].controller = plat::PadType::Nintendo;
+    InitInput();
+  }
+  void Stick(int16_t x, int16_t y) {
+    source.joysticks[0].padAxes[plat::kPadLeftX] = x;
+    source.joysticks[0].padAxes[plat::kPadLeftY] = y;
+    PollInput();
+  }
+};
+
+TEST_F(PadLayoutTest, MappedPadsGetPlayersAndTheirCodes) {
+  Start();
+  ASSERT_EQ(inputDevices.size(), 4u);
+  EXPECT_EQ(inputDevices[1].player, 1);
+  EXPECT_EQ(inputDevices[2].player, 2);
+  EXPECT_EQ(inputDevices[3].player, 0) << "a plain joystick flies nobody on its own";
+  EXPECT_EQ(source.pads[0].lights, 0);
+  EXPECT_EQ(source.pads[1].lights, 1);
+  EXPECT_EQ(PadOfPlayer(1), 1);
+  EXPECT_EQ(PadOfPlayer(2), 2);
+
+  plat::JoyState& pad = source.joysticks[0];
+  pad.padButtons[plat::kPadX] = true;
+  pad.padAxes[plat::kPadRightTrigger] = 16385;
+  pad.padAxes[plat::kPadRightY] = -16384;
+  source.joysticks[2].padButtons[plat::kPadA] = true;  // a plain pad has no standard layout
+  source.joysticks[2].buttons[0] = true;
+  PollInput();
+  const struct {
+    int32_t device, code;
+    bool down;
+  } cases[] = {
+      {1, kPadButtonCode + plat::kPadX, true},
+      {1, kPadButtonCode + plat::kPadA, false},
+      {1, 2, true},  // its raw button as ever
+      {1, kPadAxisCode + 2 * plat::kPadRightTrigger + 1, true},
+      {1, kPadAxisCode + 2 * plat::kPadRightTrigger, false},
+      {1, kPadAxisCode + 2 * plat::kPadRightY, false},  // exactly half: not yet
+      {1, kPadButtonCode + plat::kPadButtonCount, false},
+      {1, kPadCodeEnd, false},
+      {3, kPadButtonCode + plat::kPadA, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InputDown(c.device, c.code), c.down) << c.device << "/" << c.code;
+  EXPECT_TRUE(PadClickDown(3)) << "a plain pad clicks with its button 0";
+  EXPECT_FALSE(PadClickDown(1));
+}
+
+// The stick counts outside a round dead zone of a quarter of its travel, by its angle in eight
+// sectors; the D-pad beside it.
+TEST_F(PadLayoutTest, TheStickHasARoundDeadZoneAndEightDirections) {
+  Start();
+  const struct {
+    int16_t x, y;
+    bool up, down, left, right;
+  } cases[] = {
+      {0, 0, false, false, false, false},
+      {-8191, 0, false, false, false, false},  // inside a quarter
+      {-8193, 0, false, false, true, false},
+      {5500, -5500, false, false, false, false},   // a radius of 7778
+      {6000, -6000, true, false, false, true},     // 8485: past a quarter, though neither axis is
+      {30000, -11000, false, false, false, true},  // 20 degrees above right: right alone
+      {30000, -13000, true, false, false, true},   // 23.4 degrees: the diagonal
+      {0, 32767, false, true, false, false},
+      {-32768, -32768, true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    Stick(c.x, c.y);
+    EXPECT_EQ(PadLayoutDown(1, kActUp, nullptr), c.up) << c.x << "," << c.y;
+    EXPECT_EQ(PadLayoutDown(1, kActDown, nullptr), c.down) << c.x << "," << c.y;
+    EXPECT_EQ(PadLayoutDown(1, kActLeft, nullptr), c.left) << c.x << "," << c.y;
+    EXPECT_EQ(PadLayoutDown(1, kActRight, nullptr), c.right) << c.x << "," << c.y;
+  }
+  Stick(0, 0);
+  source.joysticks[0].padButtons[plat::kPadDown] = true;
+  PollInput();
+  EXPECT_TRUE(PadLayoutDown(1, kActDown, nullptr));
+  EXPECT_TRUE(PadPointsTo(1, plat::kHatDown));
+}
+
+TEST_F(PadLayoutTest, ButtonsOfTheLayoutAndInputsTakenByABinding) {
+  Start();
+  plat::JoyState& pad = source.joysticks[0];
+  const struct {
+    plat::PadButton button;
+    int32_t action;
+  } layout[] = {{plat::kPadA, kActFire},   {plat::kPadB, kActRocket}, {plat::kPadX, kActChange},
+                {plat::kPadY, kActChange}, {plat::kPadUp, kActUp},    {plat::kPadLeft, kActLeft}};
+  for (const auto& l : layout) {
+    pad = plat::JoyState{};
+    pad.padButtons[l.button] = true;
+    PollInput();
+    for (int32_t a = 0; a < kActCount; ++a)
+      EXPECT_EQ(PadLayoutDown(1, a, nullptr), a == l.action) << l.button << "/" << a;
+  }
+  // South bound to something: it fires no more; the stick's left side bound: the stick no longer
+  // moves left, the D-pad still does.
+  static auto taken = [](int32_t device, int32_t code) {
+    return device == 1 &&
+           (code == kPadButtonCode + plat::kPadA || code == kPadAxisCode + 2 * plat::kPadLeftX);
+  };
+  pad = plat::JoyState{};
+  pad.padButtons[plat::kPadA] = true;
+  pad.padAxes[plat::kPadLeftX] = -32768;
+  PollInput();
+  EXPECT_FALSE(PadLayoutDown(1, kActFire, taken));
+  EXPECT_FALSE(PadLayoutDown(1, kActLeft, taken));
+  pad.padButtons[plat::kPadLeft] = true;
+  PollInput();
+  EXPECT_TRUE(PadLayoutDown(1, kActLeft, taken));
+  EXPECT_FALSE(PadLayoutDown(3, kActLeft, nullptr)) << "a plain joystick has no layout";
+}
+
+TEST_F(PadLayoutTest, APadBackGetsItsPlayerUnlessANewcomerTookIt) {
+  source.joysticks.resize(3);
+  source.pads.resize(3);
+  for (auto& p : source.pads) p.controller = plat::PadType::Generic;
+  source.AbsentAtStart(2);
+  InitInput();
+  source.Detach(0);
+  PollInput();
+  EXPECT_EQ(inputDevices[1].player, 1) << "kept while it is away";
+  source.Attach(0);
+  PollInput();
+  EXPECT_EQ(inputDevices[1].player, 1);
+  source.Detach(0);
+  source.AttachController(2, plat::PadType::PlayStation);
+  PollInput();
+  EXPECT_EQ(inputDevices[3].player, 1) << "a new pad in place of a lost one plays at once";
+  EXPECT_EQ(inputDevices[1].player, 0);
+  source.Attach(0);
+  PollInput();
+  EXPECT_EQ(inputDevices[1].player, 0) << "both players have a pad";
+  EXPECT_EQ(source.pads[0].lights, -1);
+}
+
+}  // namespace

@@ -168,6 +168,21 @@ class AppEventsTest : public ::testing::Test {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
     SDL_PushEvent(&e);
   }
+  static void FocusLost(Uint32 windowId) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = windowId;
+    SDL_PushEvent(&e);
+  }
+  // The game's window, found by its caption.
+  static Uint32 WindowIdTitled(const char* title) {
+    for (Uint32 id = 1; id < 256; ++id) {
+      SDL_Window* w = SDL_GetWindowFromID(id);
+      if (w && std::string(SDL_GetWindowTitle(w)) == title) return id;
+    }
+    return 0;
+  }
   static int Toggles(const std::vector<plat::AppEvent>& events) {
     int n = 0;
     for (const plat::AppEvent& ev : events) n += ev.type == plat::AppEvent::ToggleFullscreen;
@@ -233,17 +248,37 @@ TEST_F(AppEventsTest, AltEnterAndF11SwitchFullScreenAndReachNothingElse) {
 // A switching key let go while another window had the focus sends no key-up here: losing the
 // focus gives the key back.
 TEST_F(AppEventsTest, LosingTheFocusGivesATakenKeyBack) {
+  std::string why;
+  ASSERT_TRUE(plat::CreateMainWindow("focus", 1024, 768, true, why)) << why;
   KeyDown(SDLK_F11, false);
   Drain();
   ASSERT_TRUE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_PushEvent(&e);
+  FocusLost(WindowIdTitled("focus"));
   bool lost = false;
   for (const plat::AppEvent& ev : Drain()) lost |= ev.type == plat::AppEvent::FocusChange && !ev.focused;
   EXPECT_TRUE(lost);
   EXPECT_FALSE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
+  plat::DestroyMainWindow();
+}
+
+// Another window's focus (the splash's, which may lose it after the game's window gained it) is
+// not the game's: it neither reaches the game nor gives a taken key back.
+TEST_F(AppEventsTest, AnotherWindowsFocusIsNotTheGames) {
+  std::string why;
+  ASSERT_TRUE(plat::CreateMainWindow("focus", 1024, 768, true, why)) << why;
+  SDL_Window* other = SDL_CreateWindow("other", 0, 0, 104, 50, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  const Uint32 otherId = SDL_GetWindowID(other);
+  ASSERT_NE(otherId, WindowIdTitled("focus"));
+  KeyDown(SDLK_F11, false);
+  Drain();
+  ASSERT_TRUE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
+  FocusLost(otherId);
+  SDL_DestroyWindow(other);
+  FocusLost(otherId);  // queued after its window went
+  for (const plat::AppEvent& ev : Drain()) EXPECT_NE(ev.type, plat::AppEvent::FocusChange);
+  EXPECT_TRUE(plat::KeyTakenByWindow(SDL_SCANCODE_F11));
+  plat::DestroyMainWindow();
 }
 
 // A key pressed and let go between two reads of the keyboard shows as down in the next read and

@@ -7,8 +7,16 @@
 #include <filesystem>
 #include <set>
 
+#include "base/paths.h"
+#include "frontend/nameentry.h"
+#include "gameplay/levelfiles.h"
+#include "gameplay/players.h"
 #include "replay/replay_file.h"
+#include "shell/savefiles.h"
 #include "support/sim_runner.h"
+#include "world/frontend.h"
+#include "world/level.h"
+#include "world/scores.h"
 
 namespace fs = std::filesystem;
 
@@ -51,4 +59,68 @@ TEST(ReplayNames, PruningKeepsTheNewestAndEachLevelsBestAndNothingElseIsTouched)
   for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
   EXPECT_EQ(left, expected);
   fs::remove_all(dir);
+}
+
+// A replay named as kept is never pruned, however old and however poor.
+TEST(ReplayNames, PruningKeepsTheNamedReplays) {
+  const std::string dir = MakeTempFolder("replays_keep");
+  const std::string header(kReplayMagic, sizeof kReplayMagic);
+  for (int i = 0; i < 5; ++i) WriteFile(dir + ReplayFileName(1700000000 + i, 0, 100 + i, 1), header);
+  const std::string old = ReplayFileName(1700000000, 0, 100, 1), poor = ReplayFileName(1700000001, 0, 101, 1);
+  PruneReplays(dir, 2, {old});
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{old, ReplayFileName(1700000003, 0, 103, 1),
+                                         ReplayFileName(1700000004, 0, 104, 1)}));
+  EXPECT_FALSE(left.count(poor));
+  fs::remove_all(dir);
+}
+
+// The game's recorder over fifty-one attempts at one level: the first one's score enters the
+// highscore table, every later one scores more. The newest fifty and the level's best stay anyway;
+// the first one stays only because the highscore points at it.
+TEST(ReplayNames, AHighscoresReplaySurvivesFiftyLaterAttempts) {
+  const std::string savedUser = userFolder;
+  for (const bool linked : {true, false}) {
+    userFolder = MakeTempFolder(linked ? "with_highscore" : "without_highscore");
+    DefaultHighscores();
+    RecordLevelsIntoUserFolder("test");
+    lastPlayer = 0;
+    levelIndex = 0;
+    auto attempt = [](int32_t score) {
+      menuActive = false;
+      RecorderStarting();
+      playerStates[0].score = score;
+      // The frame in which the level ends (Escape, a game over) is its last.
+      menuActive = true;
+      RecorderFrameDone();
+      StopRecording();
+    };
+    attempt(1000);
+    const std::string first = LastRecordedReplay();
+    ASSERT_NE(first, "");
+    if (linked) {
+      nameText = "ace";
+      InsertHighscore(0);
+      nameText.clear();
+      ASSERT_EQ(highscoreReplays[9].file, first);
+    }
+    for (int i = 0; i < 50; ++i) attempt(2000 + i);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(ReplayFolder()))
+      files += e.path().extension() == ".skvreplay";
+    EXPECT_EQ(files, linked ? 51u : 50u);
+    EXPECT_EQ(fs::exists(ReplayFolder() + first), linked) << first;
+    // And through a restart: the link read back keeps it as well.
+    if (linked) {
+      const std::string links = EncodeHighscoreReplays();
+      for (thighscorereplay& h : highscoreReplays) h = thighscorereplay{};
+      DecodeHighscoreReplays(links);
+      EXPECT_EQ(highscoreReplays[9].file, first);
+    }
+  }
+  RecordNothing();
+  DefaultHighscores();
+  playerStates[0].score = 0;
+  userFolder = savedUser;
 }

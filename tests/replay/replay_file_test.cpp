@@ -113,6 +113,39 @@ TEST(ReplayFile, NamesWhatIsWrongWithAFile) {
   }
 }
 
+// A version-2 file (before the comfort settings) plays as it was recorded: today's defaults for the
+// settings it lacks. It is built from a file of ours by cutting out the three comfort bytes.
+TEST(ReplayFile, ReadsTheVersionBeforeTheComfortSettingsWithTheirDefaults) {
+  treplay slow = Sample();
+  slow.options.gameSpeed = 50;
+  const std::string now = EncodeReplay(slow);
+  const std::string plain = EncodeReplay(Sample());
+  size_t at = 0;
+  while (at < now.size() && now[at] == plain[at]) ++at;
+  ASSERT_LT(at, now.size());
+  ASSERT_EQ(static_cast<uint8_t>(now[at]), 50);
+  std::string old = now.substr(0, at) + now.substr(at + 3, now.size() - 8 - at - 3);
+  old[8] = 2, old[9] = 0;
+  tdigest d;
+  d.Bytes(old.data(), old.size());
+  for (int b = 0; b < 8; ++b) old += static_cast<char>((d.value >> (8 * b)) & 0xFF);
+
+  treplay back;
+  std::string why;
+  ASSERT_EQ(DecodeReplay(old, back, why), ReplayFault::None) << why;
+  EXPECT_EQ(back.options.gameSpeed, 100);
+  EXPECT_EQ(back.options.autoFire[0], 0);
+  EXPECT_EQ(back.options.autoFire[1], 0);
+  EXPECT_EQ(back.options.PartDens, 3);
+  EXPECT_EQ(back.score, 4711);
+  EXPECT_EQ(back.frames.size(), 700u);
+  EXPECT_EQ(back.finalDigest, 333u);
+
+  old[8] = 1;
+  EXPECT_EQ(DecodeReplay(old, back, why), ReplayFault::Version);
+  EXPECT_NE(why.find("older version"), std::string::npos) << why;
+}
+
 // Values the game would index tables with or round to integers are refused even in a file whose
 // own digest is right (a crafted one).
 TEST(ReplayFile, RefusesValuesOutOfRangeWhateverTheDigestSays) {

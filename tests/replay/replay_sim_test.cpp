@@ -16,31 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SameJson(const Json& a, const Json& b) {
-  if (a.type != b.type) return false;
-  switch (a.type) {
-    case Json::Null:
-      return true;
-    case Json::Bool:
-      return a.b == b.b;
-    case Json::Number:
-      return a.num == b.num;
-    case Json::String:
-      return a.str == b.str;
-    case Json::Array:
-      if (a.arr.size() != b.arr.size()) return false;
-      for (size_t i = 0; i < a.arr.size(); ++i)
-        if (!SameJson(a.arr[i], b.arr[i])) return false;
-      return true;
-    case Json::Object:
-      if (a.obj.size() != b.obj.size()) return false;
-      for (const auto& [k, v] : a.obj)
-        if (!b.has(k) || !SameJson(v, b[k])) return false;
-      return true;
-  }
-  return false;
-}
-
 treplay Decode(const std::string& path) {
   treplay r;
   std::string why;
@@ -193,6 +168,8 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
   otherVersion[8] = 9;
   std::string olderVersion = bytes;
   olderVersion[8] = 1;
+  const std::string olderSays =
+      "format version 1 (this build reads " + std::to_string(kReplayFormatVersion) + "): recorded by an older";
   struct Case {
     const char* name;
     std::string bytes;
@@ -204,7 +181,7 @@ TEST_F(ReplaySim, BadReplaysEndWithOneLineAndStatusTwoOrFour) {
       {"cut file", bytes.substr(0, bytes.size() * 2 / 3), dir, 2, "cut"},
       {"not a replay", ReadFile(dir + "config.ini"), dir, 2, "not a replay"},
       {"another format version", otherVersion, dir, 2, "format version 9"},
-      {"a replay of an older game", olderVersion, dir, 2, "format version 1 (this build reads 2): recorded by an older"},
+      {"a replay of an older game", olderVersion, dir, 2, olderSays.c_str()},
       {"changed level data", bytes, otherData, 2, "other data"},
       {"input that was not pressed", EncodeReplay(changed), dir, 4, "at frame 300"},
   };

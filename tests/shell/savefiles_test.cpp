@@ -201,3 +201,102 @@ TEST(SaveFiles, AKillAtAnyMomentLeavesTheOldOrTheNewFilesNeverATornOne) {
   for (const char* name : {"Game.sav", "scores.ini", "Config.ini"})
     EXPECT_FALSE(std::filesystem::exists(AtomicTempPath(dir + name))) << name;
 }
+
+// A score made below full speed keeps its speed in the name field behind a byte no name can hold:
+// the table's layout is the same, an old table reads as made at full speed, and a mark that is not
+// one leaves the speed at 100.
+TEST(SaveFiles, SlowScoresKeepTheirSpeedInTheSameLayout) {
+  std::string dir = MakeTempFolder("save_speed");
+  levelReached = 0;
+  ReadSaveFiles(dir);
+  highscores[9] = {5000, "Ines", 70};
+  highscores[8] = {4000, "Bo", 100};
+  highscores[7] = {3000, "", 50};
+  WriteSaveFiles(dir);
+  const std::string bytes = ReadFile(dir + "scores.ini");
+  // Seven names of 8 bytes, "Bo", "Ines" + 3, "" + 3, and four score bytes each.
+  EXPECT_EQ(bytes.size(), 10u * 5 + 7 * 8 + 2 + 7 + 3);
+  for (thighscore& h : highscores) h = thighscore{};
+  ReadSaveFiles(dir);
+  EXPECT_EQ(highscores[9].name, "Ines");
+  EXPECT_EQ(highscores[9].speed, 70);
+  EXPECT_EQ(highscores[9].score, 5000);
+  EXPECT_EQ(highscores[8].speed, 100);
+  EXPECT_EQ(highscores[7].name, "");
+  EXPECT_EQ(highscores[7].speed, 50);
+  EXPECT_EQ(highscores[0].speed, 100);
+
+  // Marks written by hand: digits beyond a percent, or none, are no speed.
+  for (const char* mark : {"\x1F",
+                           "\x1F"
+                           "abc",
+                           "\x1F"
+                           "100",
+                           "\x1F"
+                           "0",
+                           "\x1F"
+                           "123456789012"}) {
+    std::string out;
+    for (int i = 0; i < 10; ++i) {
+      const std::string name = std::string("Al") + mark;
+      out += static_cast<char>(name.size());
+      out += ScrambleName(name, ScoreKey());
+      out += std::string(4, '\0');
+    }
+    WriteFile(dir + "scores.ini", out);
+    ReadSaveFiles(dir);
+    EXPECT_EQ(highscores[3].name, "Al") << mark + 1;
+    EXPECT_EQ(highscores[3].speed, 100) << mark + 1;
+  }
+}
+
+// The replays behind the highscores: written beside scores.ini, read back while each entry still
+// holds the score and name they were written with; a line that is bad or names a path is dropped.
+TEST(SaveFiles, HighscoreReplaysStandOnlyWhileTheirEntryDoes) {
+  std::string dir = MakeTempFolder("save_links");
+  DefaultHighscores();
+  highscores[9] = {5000, "mira"};
+  highscores[8] = {4000, "ole"};
+  highscoreReplays[9] = {"2025-01-31_14-05-09_L03_S5000.skvreplay", 1};
+  highscoreReplays[8] = {"shared.skvreplay", 0};
+  WriteSaveFiles(dir);
+  const std::string scores = ReadFile(dir + "scores.ini");
+  EXPECT_EQ(scores.size(), 50u + 8 * 8 + 4 + 3) << "scores.ini knows nothing of the replays";
+
+  DefaultHighscores();
+  ReadSaveFiles(dir);
+  EXPECT_EQ(highscoreReplays[9].file, "2025-01-31_14-05-09_L03_S5000.skvreplay");
+  EXPECT_EQ(highscoreReplays[9].player, 1);
+  EXPECT_EQ(highscoreReplays[8].file, "shared.skvreplay");
+  EXPECT_EQ(highscoreReplays[0].file, "");
+
+  const std::string good = ReadFile(dir + kHighscoreReplaysFile);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool entry9Stands;
+  } cases[] = {
+      {"as written", good, true},
+      {"another name in the entry now", good, false},
+      {"a path for a name", "9 5000 1 0000000000000000 ../../etc/passwd.skvreplay\n", false},
+      {"a folder in the name", "9 5000 1 0000000000000000 a/b.skvreplay\n", false},
+      {"a player past two", "9 5000 5 0000000000000000 x.skvreplay\n", false},
+      {"an entry past ten", "10 5000 1 0000000000000000 x.skvreplay\n", false},
+      {"a cut line", "9 5000\n", false},
+      {"bytes that are no text", std::string("\x01\xFF\x00\x7F", 4), false},
+  };
+  for (const Case& c : cases) {
+    highscores[9] = {5000, std::string(c.name) == "another name in the entry now" ? "anna" : "mira"};
+    DecodeHighscoreReplays(c.text);
+    EXPECT_EQ(!highscoreReplays[9].file.empty(), c.entry9Stands) << c.name;
+    EXPECT_EQ(highscoreReplays[8].file, c.entry9Stands ? "shared.skvreplay" : highscoreReplays[8].file)
+        << c.name;
+  }
+
+  // No link left: the file goes rather than standing empty, and a table without links writes none.
+  for (thighscorereplay& h : highscoreReplays) h = thighscorereplay{};
+  WriteSaveFiles(dir);
+  EXPECT_FALSE(std::filesystem::exists(dir + kHighscoreReplaysFile));
+  EXPECT_EQ(ReadFile(dir + "scores.ini"), scores);
+  DefaultHighscores();
+}

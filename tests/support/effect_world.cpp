@@ -49,6 +49,8 @@ void EffectWorld::SetUp() {
   gameConfig = tgameconfig{};
   gameConfig.glows = gameConfig.sparks = gameConfig.swaves = 1;
   gameConfig.PartDens = 1;
+  // The effects as they always were: the calmer flashes have tests of their own.
+  gameConfig.calmFlashes = 0;
   level = tlevel{};
   level.levelPos = 0;
   level.scrollSpeed = 0;

@@ -70,3 +70,28 @@ std::vector<Json> ParseJsonLines(const std::string& text) {
   }
   return out;
 }
+
+bool SameJson(const Json& a, const Json& b) {
+  if (a.type != b.type) return false;
+  switch (a.type) {
+    case Json::Null:
+      return true;
+    case Json::Bool:
+      return a.b == b.b;
+    case Json::Number:
+      return a.num == b.num;
+    case Json::String:
+      return a.str == b.str;
+    case Json::Array:
+      if (a.arr.size() != b.arr.size()) return false;
+      for (size_t i = 0; i < a.arr.size(); ++i)
+        if (!SameJson(a.arr[i], b.arr[i])) return false;
+      return true;
+    case Json::Object:
+      if (a.obj.size() != b.obj.size()) return false;
+      for (const auto& [k, v] : a.obj)
+        if (!b.has(k) || !SameJson(v, b[k])) return false;
+      return true;
+  }
+  return false;
+}

@@ -27,3 +27,6 @@ struct Json {
 Json ParseJson(const std::string& text);
 // One object per line (draw logs, audio logs).
 std::vector<Json> ParseJsonLines(const std::string& text);
+
+// Equal in type and value all the way down; an object's keys in any order.
+bool SameJson(const Json& a, const Json& b);

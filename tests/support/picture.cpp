@@ -63,3 +63,14 @@ size_t CountLit(const Picture& p, int x0, int y0, int x1, int y1, int above) {
   }
   return lit;
 }
+
+bool PictureExactlyIn(const Picture& p, int x0, int y0, int x1, int y1) {
+  const int band = 24;
+  const size_t minLit = 40;
+  const bool outsideBlack = CountLit(p, 0, 0, p.width, y0) == 0 &&
+                            CountLit(p, 0, y1, p.width, p.height) == 0 && CountLit(p, 0, y0, x0, y1) == 0 &&
+                            CountLit(p, x1, y0, p.width, y1) == 0;
+  return outsideBlack && CountLit(p, x0, y0, x1, y0 + band) >= minLit &&
+         CountLit(p, x0, y1 - band, x1, y1) >= minLit && CountLit(p, x0, y0, x0 + band, y1) >= minLit &&
+         CountLit(p, x1 - band, y0, x1, y1) >= minLit;
+}

@@ -22,3 +22,7 @@ PictureDiff Compare(const Picture& a, const Picture& b);
 
 // Pixels of the rectangle whose red, green or blue exceeds `above`.
 size_t CountLit(const Picture& p, int x0, int y0, int x1, int y1, int above = 16);
+
+// The picture lies in [x0, x1) x [y0, y1) of the screen: everything outside is black, and the
+// picture reaches every edge of that rectangle (its outer bands all carry lit pixels).
+bool PictureExactlyIn(const Picture& p, int x0, int y0, int x1, int y1);

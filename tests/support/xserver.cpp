@@ -10,6 +10,10 @@
 
 #include "support/sim_runner.h"
 
+// Last: its macros (None, Status, True) would leak into the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 std::string FindProgram(const std::string& name) {
   for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
@@ -104,6 +108,31 @@ int XServer::Xdo(const std::vector<std::string>& args, std::string* out, std::st
   if (out) *out = tool.StdoutText();
   if (err) *err = tool.StderrText();
   return tool.ExitCode();
+}
+
+std::vector<XServer::TopWindow> XServer::MappedTopWindows() const {
+  std::vector<TopWindow> ids;
+  ::Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return ids;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
+      TopWindow w{std::to_string(children[i]), ""};
+      XClassHint hint{};
+      if (XGetClassHint(x, children[i], &hint)) {
+        if (hint.res_name) w.instance = hint.res_name;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+      ids.push_back(w);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(x);
+  return ids;
 }
 
 bool WaitForStartUp(ChildProcess& game, const std::string& folder, std::string& why) {

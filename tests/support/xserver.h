@@ -19,6 +19,14 @@ class XServer {
   bool CaptureScreen(Picture& out, std::string& why) const;
   // xdotool on this display; its exit status (-1: not started), its output into `out`.
   int Xdo(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) const;
+  // The mapped windows on the root, top of the stack last: the id as xdotool writes it and the
+  // instance name of the window's class (SDL's windows: the program's name; its message box has
+  // none). NOTE: xdotool's search cannot list them all: it matches no window whose name is of type
+  // UTF8_STRING, which is how SDL names its message box.
+  struct TopWindow {
+    std::string id, instance;
+  };
+  std::vector<TopWindow> MappedTopWindows() const;
 
  private:
   ChildProcess server_;
