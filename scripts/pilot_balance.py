@@ -4,6 +4,8 @@
 For every level, pilot skill and seed: won or lost, health left, kill percentage and time to finish.
 Usage: scripts/pilot_balance.py BUILD_DIR [--levels 0,1,..] [--skill novice,average,expert] [--seeds 1,2,3]
                                            [--diff 1.0] [--players 1] [--jobs 2] [--extra 2400] [--curve]
+                                           [--runs FILE]
+--runs writes every run as a line of its own (level from 1, skill, seed, won, health left, note) to FILE.
 Health left is the weaker ship's when two fly.
 --curve checks the campaign's difficulty curve over the levels given (all by default; counted
 from 0 as --level does, the rules name them from 1) and exits with 1 when it does not hold:
@@ -188,6 +190,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--extra", type=int, default=2400, help="frames after the level's end for a boss fight")
     ap.add_argument("--curve", action="store_true", help="check the difficulty curve")
+    ap.add_argument("--runs", default="", help="write every run (level from 1, skill, seed, won, health, note) here")
     a = ap.parse_args()
     skills = [x.strip() for x in a.skill.split(",") if x.strip()]
     for sk in skills:
@@ -202,6 +205,15 @@ def main():
     with ThreadPoolExecutor(a.jobs) as ex:
         results = list(ex.map(lambda j: run(sim, game, j[0], j[1], j[2], a.diff, a.players,
                                             level_frames(game, names[j[0]]) + a.extra), jobs))
+    if a.runs:
+        with open(a.runs, "w", encoding="utf-8") as f:
+            f.write("level\tskill\tseed\twon\thealth\tnote\n")
+            for r in sorted(results, key=lambda r: (r["level"], SKILLS.index(r["skill"]), r["seed"])):
+                if "error" in r:
+                    f.write("%d\t%s\t%d\terror\t\t%s\n" % (r["level"] + 1, r["skill"], r["seed"], r["error"]))
+                else:
+                    f.write("%d\t%s\t%d\t%s\t%.1f\t%s\n" % (r["level"] + 1, r["skill"], r["seed"],
+                                                        "won" if r["won"] else "lost", max(r["health"], 0), r["note"]))
     print("| level | file | skill | wins | health left | kills | time to finish | notes |")
     print("|---|---|---|---|---|---|---|---|")
     for k, sk in [(k, sk) for k in levels for sk in skills]:

@@ -152,11 +152,11 @@ EnemyDef Fortress() {
   e.points = 20000;
   e.boss = 1, e.animRate = 0.1, e.rota = 0.25;
   e.cols = {{30, 226, 70, 186}, {70, 186, 30, 226}};
-  for (int k = 0; k < 8; ++k) e.guns.push_back({21, 0, 0, double(k * 50), 0, 5, 40, 10});
-  e.guns.push_back({22, 70, 70, 0, 1, 7, 55, 16});
-  e.guns.push_back({22, -70, 70, 0, 1, 7, 55, 16});
-  e.guns.push_back({23, 0, 0, 0, 1, 12, 110, 28});
-  e.guns.push_back({25, 0, 0, 200, 0, 5, 150, 24});
+  for (int k = 0; k < 8; ++k) e.guns.push_back({21, 0, 0, double(k * 50), 0, 5, 24, 20});
+  e.guns.push_back({22, 70, 70, 0, 1, 7, 33, 32});
+  e.guns.push_back({22, -70, 70, 0, 1, 7, 33, 32});
+  e.guns.push_back({23, 0, 0, 0, 1, 12, 66, 56});
+  e.guns.push_back({25, 0, 0, 200, 0, 5, 90, 48});
   e.patt = 2, e.mx = 200, e.my = 220, e.mx1 = 20, e.my1 = 1.0;
   e.exploSize = 200, e.count = 18, e.delay = 6, e.exploRand = 100, e.burn = 70, e.spark = 50,
   e.sparkSize = 1.2;
