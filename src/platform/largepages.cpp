@@ -1,9 +1,12 @@
 #include "platform/largepages.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,13 +26,20 @@ namespace plat {
 
 namespace {
 bool on = false;
+bool prefaultWanted = true;
 }  // namespace
+
+void SetLargePagePrefault(bool wanted) {
+  prefaultWanted = wanted;
+}
 
 bool LargePagesWorthAsking(const std::string& thpSetting) {
   return thpSetting.find("[madvise]") != std::string::npos;
 }
 
-bool LargePagesOn() { return on; }
+bool LargePagesOn() {
+  return on;
+}
 
 #if defined(__GLIBC__) && !defined(SKORVANE_OWN_ALLOCATOR)
 
@@ -48,7 +58,27 @@ constexpr int kTrimThresholdAfter = 64 << 20;
 // Keeps the reserve off the heap's end, where a trim would give it back.
 void* guard = nullptr;
 
+// Faults the reserve in from its bottom, where the allocator cuts the start-up's blocks, one 2 MB
+// page at a time, until the start-up ends or the reserve is done. Fresh memory can be slow to
+// touch: a virtual machine's balloon hands free memory back to its host a few seconds after it
+// was freed, and touching it again waits for the host. This thread takes that wait beside the
+// loading instead of in its way.
+std::thread prefaulter;
+std::atomic<bool> prefaultStop{false};
+
+void Prefault(uintptr_t start, uintptr_t end) {
+  for (uintptr_t at = start; at < end && !prefaultStop.load(std::memory_order_relaxed); at += kLargePage)
+    if (madvise(reinterpret_cast<void*>(at), kLargePage, MADV_POPULATE_WRITE) != 0)
+      return;  // before Linux 5.14
+}
+
+void StopPrefault() {
+  prefaultStop = true;
+  if (prefaulter.joinable()) prefaulter.join();
+}
+
 void Restore() {
+  StopPrefault();
   mallopt(M_MMAP_THRESHOLD, kMmapThresholdAfter);
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdAfter);
   std::free(guard);
@@ -85,6 +115,16 @@ bool BeginLargePages(size_t bytes) {
     return false;
   }
   on = true;
+  if (prefaultWanted) {
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    prefaultStop = false;
+    try {
+      prefaulter = std::thread(Prefault, start, end);
+    } catch (const std::system_error&) {
+      // No thread: the start-up touches its pages itself, as without the prefault.
+    }
+  }
   return true;
 }
 
@@ -96,8 +136,12 @@ void EndLargePages() {
 
 #else
 
-bool BeginLargePages(size_t) { return false; }
-void EndLargePages() { on = false; }
+bool BeginLargePages(size_t) {
+  return false;
+}
+void EndLargePages() {
+  on = false;
+}
 
 #endif
 

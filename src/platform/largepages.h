@@ -26,6 +26,10 @@ bool BeginLargePages(size_t bytes);
 // Does nothing unless BeginLargePages took effect.
 void EndLargePages();
 
+// Whether BeginLargePages also faults the reserve in ahead of the start-up on a thread of its own
+// (on unless turned off; the benchmarks set one against the other).
+void SetLargePagePrefault(bool wanted);
+
 // Whether BeginLargePages took effect and EndLargePages has not yet been called.
 bool LargePagesOn();
 
