@@ -1,5 +1,6 @@
 #include "platform/largepages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -59,7 +60,7 @@ constexpr int kTrimThresholdAfter = 64 << 20;
 void* guard = nullptr;
 
 // Faults the reserve in from its bottom, where the allocator cuts the start-up's blocks, one 2 MB
-// page at a time, until the start-up ends or the reserve is done. Fresh memory can be slow to
+// page at a time, until the start-up ends or the stretch asked for is done. Fresh memory can be slow to
 // touch: a virtual machine's balloon hands free memory back to its host a few seconds after it
 // was freed, and touching it again waits for the host. This thread takes that wait beside the
 // loading instead of in its way.
@@ -87,7 +88,7 @@ void Restore() {
 }
 }  // namespace
 
-bool BeginLargePages(size_t bytes) {
+bool BeginLargePages(size_t bytes, size_t prefault) {
   if (on || bytes < 2 * kLargePage || bytes > (size_t{1} << 30)) return false;
   std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
   const std::string setting((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -115,9 +116,10 @@ bool BeginLargePages(size_t bytes) {
     return false;
   }
   on = true;
-  if (prefaultWanted) {
+  if (prefaultWanted && prefault > 0) {
     const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    const uintptr_t end =
+        (reinterpret_cast<uintptr_t>(block) + std::min(bytes, prefault)) & ~(kLargePage - 1);
     prefaultStop = false;
     try {
       prefaulter = std::thread(Prefault, start, end);

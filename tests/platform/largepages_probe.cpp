@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
     std::printf("not asked\n");
     return 0;
   }
-  constexpr size_t kReserve = size_t{64} << 20, kBlock = size_t{8} << 20;
-  const bool began = plat::BeginLargePages(kReserve);
-  const bool again = plat::BeginLargePages(kReserve);
+  constexpr size_t kReserve = size_t{64} << 20, kPrefault = size_t{56} << 20, kBlock = size_t{8} << 20;
+  const bool began = plat::BeginLargePages(kReserve, kPrefault);
+  const bool again = plat::BeginLargePages(kReserve, kPrefault);
   char* block = static_cast<char*>(std::malloc(kBlock));
   // How much of the reserve is in memory before anything touched it (the block is cut from the
   // reserve's bottom), waiting up to 5 s for a prefault to get through it.
