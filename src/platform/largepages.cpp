@@ -64,7 +64,9 @@ void* guard = nullptr;
 // touch: a virtual machine's balloon hands free memory back to its host a few seconds after it
 // was freed, and touching it again waits for the host. This thread takes that wait beside the
 // loading instead of in its way.
-std::thread prefaulter;
+// Held by pointer: a process that ends without EndLargePages must not meet a joinable thread's
+// destructor on its way out.
+std::thread* prefaulter = nullptr;
 std::atomic<bool> prefaultStop{false};
 
 void Prefault(uintptr_t start, uintptr_t end) {
@@ -75,7 +77,10 @@ void Prefault(uintptr_t start, uintptr_t end) {
 
 void StopPrefault() {
   prefaultStop = true;
-  if (prefaulter.joinable()) prefaulter.join();
+  if (!prefaulter) return;
+  prefaulter->join();
+  delete prefaulter;
+  prefaulter = nullptr;
 }
 
 void Restore() {
@@ -122,7 +127,7 @@ bool BeginLargePages(size_t bytes, size_t prefault) {
         (reinterpret_cast<uintptr_t>(block) + std::min(bytes, prefault)) & ~(kLargePage - 1);
     prefaultStop = false;
     try {
-      prefaulter = std::thread(Prefault, start, end);
+      prefaulter = new std::thread(Prefault, start, end);
     } catch (const std::system_error&) {
       // No thread: the start-up touches its pages itself, as without the prefault.
     }
