@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -128,7 +128,7 @@ bool BeginLargePages(size_t bytes, size_t prefault) {
     prefaultStop = false;
     try {
       prefaulter = new std::thread(Prefault, start, end);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
       // No thread: the start-up touches its pages itself, as without the prefault.
     }
   }
