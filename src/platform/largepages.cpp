@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <exception>
+#include <iterator>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -30,17 +30,13 @@ bool on = false;
 bool prefaultWanted = true;
 }  // namespace
 
-void SetLargePagePrefault(bool wanted) {
-  prefaultWanted = wanted;
-}
+void SetLargePagePrefault(bool wanted) { prefaultWanted = wanted; }
 
 bool LargePagesWorthAsking(const std::string& thpSetting) {
   return thpSetting.find("[madvise]") != std::string::npos;
 }
 
-bool LargePagesOn() {
-  return on;
-}
+bool LargePagesOn() { return on; }
 
 #if defined(__GLIBC__) && !defined(SKORVANE_OWN_ALLOCATOR)
 
@@ -60,11 +56,10 @@ constexpr int kTrimThresholdAfter = 64 << 20;
 void* guard = nullptr;
 
 // Faults the reserve in from its bottom, where the allocator cuts the start-up's blocks, one 2 MB
-// page at a time, until the start-up ends or the stretch asked for is done. Fresh memory can be slow to
-// touch: a virtual machine's balloon hands free memory back to its host a few seconds after it
-// was freed, and touching it again waits for the host. This thread takes that wait beside the
-// loading instead of in its way.
-// Held by pointer: a process that ends without EndLargePages must not meet a joinable thread's
+// page at a time, until the start-up ends or the stretch asked for is done. Fresh memory can be
+// slow to touch: a virtual machine's balloon hands free memory back to its host a few seconds
+// after it was freed, and touching it again waits for the host. This thread takes that wait
+// beside the loading instead of in its way. Held by pointer: a process that ends without EndLargePages must not meet a joinable thread's
 // destructor on its way out.
 std::thread* prefaulter = nullptr;
 std::atomic<bool> prefaultStop{false};
@@ -143,12 +138,8 @@ void EndLargePages() {
 
 #else
 
-bool BeginLargePages(size_t) {
-  return false;
-}
-void EndLargePages() {
-  on = false;
-}
+bool BeginLargePages(size_t, size_t) { return false; }
+void EndLargePages() { on = false; }
 
 #endif
 

@@ -17,11 +17,11 @@ bool LargePagesWorthAsking(const std::string& thpSetting);
 
 // Reserves `bytes` of address space in the heap for what is allocated next (one free block, kept
 // from the heap's end by a small block above it), marked for 2 MB pages, and sends large
-// allocations to the heap. Only what is prefaulted (below) is resident before it is used. False (and nothing
-// changed) where it cannot help or cannot be done: another allocator than the C library's (a sanitizer's),
-// the kernel's setting, a heap that cannot grow. The first `prefault` bytes of the reserve, where the next
-// blocks are cut, are faulted in ahead of their use on a thread of its own until EndLargePages (none with 0,
-// or after SetLargePagePrefault(false)).
+// allocations to the heap. Only what is prefaulted is resident before it is used: the first
+// `prefault` bytes of the reserve, where the next blocks are cut, are faulted in ahead of their use
+// on a thread of its own until EndLargePages (none with 0, or after SetLargePagePrefault(false)).
+// False (and nothing changed) where it cannot help or cannot be done: another allocator than the
+// C library's (a sanitizer's), the kernel's setting, a heap that cannot grow.
 bool BeginLargePages(size_t bytes, size_t prefault = 0);
 
 // Back to the allocator's usual ways; the unused rest of the reserve goes back to the system.
