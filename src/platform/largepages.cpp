@@ -59,8 +59,8 @@ void* guard = nullptr;
 // page at a time, until the start-up ends or the stretch asked for is done. Fresh memory can be
 // slow to touch: a virtual machine's balloon hands free memory back to its host a few seconds
 // after it was freed, and touching it again waits for the host. This thread takes that wait
-// beside the loading instead of in its way. Held by pointer: a process that ends without EndLargePages must not meet a joinable thread's
-// destructor on its way out.
+// beside the loading instead of in its way. Held by pointer: a process that ends without
+// EndLargePages must not meet a joinable thread's destructor on its way out.
 std::thread* prefaulter = nullptr;
 std::atomic<bool> prefaultStop{false};
 
