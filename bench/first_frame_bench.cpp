@@ -5,7 +5,10 @@
 // before it starts the process, so the figure holds loading the program and its libraries too,
 // and leaves out the shutdown (bench/ratios.sh sets it against `floor data --stamp`).
 //
-//   first_frame_bench PROGRAM_FOLDER
+//   first_frame_bench PROGRAM_FOLDER [--no-prefault]
+//
+// --no-prefault: the start-up's large-page reserve is touched by the start-up alone, not faulted in
+// ahead of it (bench/ratios.sh sets the two side by side).
 #include <SDL.h>
 
 #include <chrono>
@@ -18,14 +21,17 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/largepages.h"
 #include "shell/frameloop.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: first_frame_bench PROGRAM_FOLDER\n");
+  const bool noPrefault = argc == 3 && std::string(argv[2]) == "--no-prefault";
+  if (argc != 2 && !noPrefault) {
+    std::fprintf(stderr, "usage: first_frame_bench PROGRAM_FOLDER [--no-prefault]\n");
     return 2;
   }
+  plat::SetLargePagePrefault(!noPrefault);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   plat::FixedClock clock;
   plat::SetClock(&clock);

@@ -67,11 +67,15 @@ level_run() {
 }
 
 : >"$work/ours"
+: >"$work/still"
 : >"$work/data"
 : >"$work/floor"
 for _ in $(seq "$RUNS"); do
   level_run
   timed "$BENCH/first_frame_bench" "$work/game/" >>"$work/ours"
+  rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
+  level_run
+  timed "$BENCH/first_frame_bench" "$work/game/" --no-prefault >>"$work/still"
   rm -f "$work/game/skorvane.log" "$work/game/scores.ini" "$work/game/Game.sav"
   level_run
   timed "$BENCH/floor" data "$work/pictures.txt" --stamp >>"$work/data"
@@ -81,26 +85,28 @@ col() { cut -d' ' -f"$2" "$work/$1" | median; }
 p90() { cut -d' ' -f"$2" "$work/$1" | percentile 90; }
 
 ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.2f", $1 / $2; else print "-" }'; }
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+row() {  # figure, then the column and the statistic (col/p90) and a unit converter
+  local fig=$1 c=$2 stat=$3 conv=${4:-cat}
+  local o s d f
+  o=$($stat ours "$c"); s=$($stat still "$c"); d=$($stat data "$c"); f=$($stat floor "$c")
+  printf '%-30s %-8s %-8s %-10s %-8s %-8s %-10s %s\n' "$fig" "$(echo "$o" | $conv)" "$(echo "$s" | $conv)" \
+    "$(echo "$d" | $conv)" "$(ratio "$o" "$d")" "$(ratio "$s" "$d")" "$(echo "$f" | $conv)" "$(ratio "$o" "$f")"
+}
+tomb() { awk '{ printf "%.1f", $1 / 1024 }'; }
 
 echo
 echo "start-up to the first frame, $(wc -l <"$work/pictures.txt") pictures ($RUNS runs side by side, each after a" \
-  "level run of $LEVEL_FRAMES frames; medians unless said; load before: $load0, after: $(cut -d' ' -f1 /proc/loadavg)):"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' figure ours "data floor" ratio "bare floor" ratio
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "time to the first frame (s)" "$(col ours 1)" "$(col data 1)" \
-  "$(ratio "$(col ours 1)" "$(col data 1)")" "$(col floor 1)" "$(ratio "$(col ours 1)" "$(col floor 1)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "  90th percentile (s)" "$(p90 ours 1)" "$(p90 data 1)" \
-  "$(ratio "$(p90 ours 1)" "$(p90 data 1)")" "$(p90 floor 1)" "$(ratio "$(p90 ours 1)" "$(p90 floor 1)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "kernel time, whole run (s)" "$(col ours 5)" "$(col data 5)" \
-  "$(ratio "$(col ours 5)" "$(col data 5)")" "$(col floor 5)" "$(ratio "$(col ours 5)" "$(col floor 5)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "  90th percentile (s)" "$(p90 ours 5)" "$(p90 data 5)" \
-  "$(ratio "$(p90 ours 5)" "$(p90 data 5)")" "$(p90 floor 5)" "$(ratio "$(p90 ours 5)" "$(p90 floor 5)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "peak memory, whole run (MB)" "$(mb "$(col ours 2)")" "$(mb "$(col data 2)")" \
-  "$(ratio "$(col ours 2)" "$(col data 2)")" "$(mb "$(col floor 2)")" "$(ratio "$(col ours 2)" "$(col floor 2)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "page faults, minor" "$(col ours 4)" "$(col data 4)" \
-  "$(ratio "$(col ours 4)" "$(col data 4)")" "$(col floor 4)" "$(ratio "$(col ours 4)" "$(col floor 4)")"
-printf '%-34s %-9s %-11s %-7s %-11s %s\n' "page faults, major" "$(col ours 3)" "$(col data 3)" \
-  "$(ratio "$(col ours 3)" "$(col data 3)")" "$(col floor 3)" "$(ratio "$(col ours 3)" "$(col floor 3)")"
+  "level run of $LEVEL_FRAMES frames; medians unless said; load before: $load0, after: $(cut -d' ' -f1 /proc/loadavg));" \
+  "ours with its reserve faulted in ahead, and without (--no-prefault):"
+printf '%-30s %-8s %-8s %-10s %-8s %-8s %-10s %s\n' figure ours without "data floor" ratio "ratio w/o" "bare floor" ratio
+row "time to the first frame (s)" 1 col
+row "  90th percentile (s)" 1 p90
+row "kernel time, whole run (s)" 5 col
+row "  90th percentile (s)" 5 p90
+row "peak memory, whole run (MB)" 2 col tomb
+row "page faults, minor" 4 col
+row "page faults, major" 3 col
 
 json() { sed -n "s/.*\"$1\": *\([0-9.e+-]*\).*/\1/p" "$2" | head -1; }
 

@@ -21,6 +21,11 @@ tar -C "$src" --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
   --exclude=./debian/skorvane-data -cf - . | tar -C "$tree" -xf -
 
 cd "$tree"
+# debhelper gives the build a HOME of its own, where ccache would start an empty cache every time:
+# the build uses the caller's cache instead.
+if [ -z "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
+  CCACHE_DIR=$(ccache -k cache_dir) && export CCACHE_DIR
+fi
 dpkg-buildpackage -us -uc -b "$@"
 # The copy and its build folder are a few hundred MB; the packages are what was wanted.
 cd "$out"

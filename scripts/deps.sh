@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ clang-14 cmake make pkg-config git
+  build-essential g++ clang-14 cmake make pkg-config git ccache
   libsdl2-dev libsdl2-mixer-dev libzip-dev libstb-dev libturbojpeg0-dev libx11-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev

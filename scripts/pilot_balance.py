@@ -4,11 +4,17 @@
 For every level, pilot skill and seed: won or lost, health left, kill percentage and time to finish.
 Usage: scripts/pilot_balance.py BUILD_DIR [--levels 0,1,..] [--skill novice,average,expert] [--seeds 1,2,3]
                                            [--diff 1.0] [--players 1] [--jobs 2] [--extra 2400] [--curve]
+                                           [--runs FILE]
+--runs writes every run as a line of its own (level from 1, skill, seed, won, health left, note) to FILE.
 Health left is the weaker ship's when two fly.
-A skill wins a level when it wins more than half of the seeds. --curve checks the campaign's
-difficulty curve over the levels given (all by default) and exits with 1 when it does not hold:
-the novice wins the first level and loses the last, the average pilot wins the first four, the
-expert wins every level, and no level is won by more skills than the level before it.
+--curve checks the campaign's difficulty curve over the levels given (all by default; counted
+from 0 as --level does, the rules name them from 1) and exits with 1 when it does not hold:
+the novice wins level 1 at nearly every seed (loses at most one seed in eight), wins no level from
+5 on at more than a quarter of the seeds, and its win rate never rises from a level to the next by
+more than one seed in eight; the average pilot wins levels 1 to 3 at nearly every seed, loses
+level 8 at least half the time, and its win rate rises no more than the novice's may; the expert
+wins every level at nearly every seed with less health left (the mean over the seeds, a lost run
+counting 0) at each level's end than at the one before.
 BUILD_DIR is a build tree with game/skorvane-sim and the generated program folder beside it
 (a Release build is much faster: the levels run several thousand frames each).
 """
@@ -110,28 +116,67 @@ def run(sim, game, level, skill, seed, diff, players, frames):
         return result
 
 
+def nearly_all(wins, n):
+    """Won at nearly every seed: lost at most one seed in eight."""
+    return n > 0 and 8 * (n - wins) <= n
+
+
 def curve(levels, skills, results):
-    """The difficulty curve's conditions, each with whether it holds."""
-    won = {}
+    """The difficulty curve's conditions over the levels given, each with whether it holds.
+
+    Per skill and level the wins over the seeds and the mean health left (a lost run counts 0):
+    - novice: wins the first level (if it is level 1) at nearly every seed; its win rate rises
+      from a level to the next by no more than one seed in eight; it wins no level from 5 on at
+      more than a quarter of the seeds;
+    - average: wins levels 1 to 3 at nearly every seed and level 8 at no more than half; its win
+      rate rises from a level to the next by no more than one seed in eight;
+    - expert: wins every level at nearly every seed, and its mean health left falls from each
+      level to the next.
+    """
+    wins, runs, health = {}, {}, {}
     for k in levels:
         for sk in skills:
-            rs = [r for r in results if r["level"] == k and r["skill"] == sk]
-            won[k, sk] = bool(rs) and 2 * sum(r.get("won", False) for r in rs) > len(rs)
+            rs = [r for r in results if r["level"] == k and r["skill"] == sk and "error" not in r]
+            wins[k, sk], runs[k, sk] = sum(r["won"] for r in rs), len(rs)
+            health[k, sk] = sum(max(r["health"], 0) if r["won"] else 0 for r in rs) / len(rs) if rs else 0
     checks = []
-    first, last = min(levels), max(levels)
+
+    def rises_at_most_one_in_eight(sk):
+        bad = [(a, b) for a, b in zip(levels, levels[1:])
+               if 8 * (wins[b, sk] * runs[a, sk] - wins[a, sk] * runs[b, sk]) > runs[a, sk] * runs[b, sk]]
+        rates = " ".join("%d/%d" % (wins[k, sk], runs[k, sk]) for k in levels)
+        checks.append(("the %s's win rate rises by no more than one seed in eight from a level to the next (%s)"
+                       % (sk, rates), not bad))
+
     if "novice" in skills:
-        checks.append(("the novice wins level %d" % (first + 1), won[first, "novice"]))
-        checks.append(("the novice loses level %d" % (last + 1), not won[last, "novice"]))
+        if levels[0] == 0:
+            checks.append(("the novice wins level 1 at nearly every seed (%d/%d)" % (wins[0, "novice"], runs[0, "novice"]),
+                           nearly_all(wins[0, "novice"], runs[0, "novice"])))
+        rises_at_most_one_in_eight("novice")
+        late = [k for k in levels if k >= 4]
+        if late:
+            checks.append(("the novice wins no level from 5 on at more than a quarter of the seeds (%s)" % " ".join(
+                "%d: %d/%d" % (k + 1, wins[k, "novice"], runs[k, "novice"]) for k in late),
+                all(4 * wins[k, "novice"] <= runs[k, "novice"] for k in late)))
     if "average" in skills:
-        got = [k for k in levels if k <= 3]
-        checks.append(("the average pilot wins levels %s" % ", ".join(str(k + 1) for k in got),
-                       all(won[k, "average"] for k in got)))
+        early = [k for k in levels if k <= 2]
+        if early:
+            checks.append(("the average pilot wins levels %s at nearly every seed (%s)" % (
+                ", ".join(str(k + 1) for k in early), " ".join("%d/%d" % (wins[k, "average"], runs[k, "average"])
+                                                                for k in early)),
+                all(nearly_all(wins[k, "average"], runs[k, "average"]) for k in early)))
+        if 7 in levels:
+            checks.append(("the average pilot loses level 8 at least half the time (%d/%d won)"
+                           % (wins[7, "average"], runs[7, "average"]), 2 * wins[7, "average"] <= runs[7, "average"]))
+        rises_at_most_one_in_eight("average")
     if "expert" in skills:
-        checks.append(("the expert wins every level", all(won[k, "expert"] for k in levels)))
-    counts = [sum(won[k, sk] for sk in skills) for k in levels]
-    checks.append(("no level is won by more skills than the one before (%s)" % " ".join(map(str, counts)),
-                   all(b <= a for a, b in zip(counts, counts[1:]))))
-    return won, checks
+        checks.append(("the expert wins every level at nearly every seed (%s)" % " ".join(
+            "%d/%d" % (wins[k, "expert"], runs[k, "expert"]) for k in levels),
+            all(nearly_all(wins[k, "expert"], runs[k, "expert"]) for k in levels)))
+        checks.append(("the expert's mean health left falls from level to level (%s)" % " ".join(
+            "%.0f" % health[k, "expert"] for k in levels),
+            all(health[b, "expert"] < health[a, "expert"] for a, b in zip(levels, levels[1:]))))
+    return wins, runs, checks
 
 
 def main():
@@ -145,6 +190,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--extra", type=int, default=2400, help="frames after the level's end for a boss fight")
     ap.add_argument("--curve", action="store_true", help="check the difficulty curve")
+    ap.add_argument("--runs", default="", help="write every run (level from 1, skill, seed, won, health, note) here")
     a = ap.parse_args()
     skills = [x.strip() for x in a.skill.split(",") if x.strip()]
     for sk in skills:
@@ -153,12 +199,21 @@ def main():
     sim = os.path.join(a.build, "game", "skorvane-sim")
     game = os.path.join(a.build, "game")
     names = level_files(game)
-    levels = [int(x) for x in a.levels.split(",")] if a.levels else list(range(len(names)))
+    levels = sorted(int(x) for x in a.levels.split(",")) if a.levels else list(range(len(names)))
     seeds = [int(x) for x in a.seeds.split(",")]
     jobs = [(k, sk, s) for k in levels for sk in skills for s in seeds]
     with ThreadPoolExecutor(a.jobs) as ex:
         results = list(ex.map(lambda j: run(sim, game, j[0], j[1], j[2], a.diff, a.players,
                                             level_frames(game, names[j[0]]) + a.extra), jobs))
+    if a.runs:
+        with open(a.runs, "w", encoding="utf-8") as f:
+            f.write("level\tskill\tseed\twon\thealth\tnote\n")
+            for r in sorted(results, key=lambda r: (r["level"], SKILLS.index(r["skill"]), r["seed"])):
+                if "error" in r:
+                    f.write("%d\t%s\t%d\terror\t\t%s\n" % (r["level"] + 1, r["skill"], r["seed"], r["error"]))
+                else:
+                    f.write("%d\t%s\t%d\t%s\t%.1f\t%s\n" % (r["level"] + 1, r["skill"], r["seed"],
+                                                        "won" if r["won"] else "lost", max(r["health"], 0), r["note"]))
     print("| level | file | skill | wins | health left | kills | time to finish | notes |")
     print("|---|---|---|---|---|---|---|---|")
     for k, sk in [(k, sk) for k in levels for sk in skills]:
@@ -174,10 +229,10 @@ def main():
         notes = "; ".join("seed %d: %s" % (r["seed"], r["note"]) for r in rs if r["note"])
         print("| %d | %s | %s | %d/%d | %s | %s | %s | %s |" % (k, names[k], sk, wins, len(rs), health, kills, time,
                                                            notes))
-    won, checks = curve(levels, skills, results)
+    wins, runs, checks = curve(levels, skills, results)
     print()
-    print("won (more than half of the seeds): " + "; ".join(
-        "%s: %s" % (names[k], ", ".join(sk for sk in skills if won[k, sk]) or "none") for k in levels))
+    print("wins per level: " + "; ".join(
+        "%d: %s" % (k + 1, " ".join("%s %d/%d" % (sk, wins[k, sk], runs[k, sk]) for sk in skills)) for k in levels))
     if a.curve:
         for what, ok in checks:
             print("%s: %s" % ("holds" if ok else "FAILS", what))

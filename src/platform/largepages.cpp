@@ -1,9 +1,13 @@
 #include "platform/largepages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <exception>
 #include <iterator>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,7 +27,10 @@ namespace plat {
 
 namespace {
 bool on = false;
+bool prefaultWanted = true;
 }  // namespace
+
+void SetLargePagePrefault(bool wanted) { prefaultWanted = wanted; }
 
 bool LargePagesWorthAsking(const std::string& thpSetting) {
   return thpSetting.find("[madvise]") != std::string::npos;
@@ -48,7 +55,31 @@ constexpr int kTrimThresholdAfter = 64 << 20;
 // Keeps the reserve off the heap's end, where a trim would give it back.
 void* guard = nullptr;
 
+// Faults the reserve in from its bottom, where the allocator cuts the start-up's blocks, one 2 MB
+// page at a time, until the start-up ends or the stretch asked for is done. Fresh memory can be
+// slow to touch: a virtual machine's balloon hands free memory back to its host a few seconds
+// after it was freed, and touching it again waits for the host. This thread takes that wait
+// beside the loading instead of in its way. Held by pointer: a process that ends without
+// EndLargePages must not meet a joinable thread's destructor on its way out.
+std::thread* prefaulter = nullptr;
+std::atomic<bool> prefaultStop{false};
+
+void Prefault(uintptr_t start, uintptr_t end) {
+  for (uintptr_t at = start; at < end && !prefaultStop.load(std::memory_order_relaxed); at += kLargePage)
+    if (madvise(reinterpret_cast<void*>(at), kLargePage, MADV_POPULATE_WRITE) != 0)
+      return;  // before Linux 5.14
+}
+
+void StopPrefault() {
+  prefaultStop = true;
+  if (!prefaulter) return;
+  prefaulter->join();
+  delete prefaulter;
+  prefaulter = nullptr;
+}
+
 void Restore() {
+  StopPrefault();
   mallopt(M_MMAP_THRESHOLD, kMmapThresholdAfter);
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdAfter);
   std::free(guard);
@@ -57,7 +88,7 @@ void Restore() {
 }
 }  // namespace
 
-bool BeginLargePages(size_t bytes) {
+bool BeginLargePages(size_t bytes, size_t prefault) {
   if (on || bytes < 2 * kLargePage || bytes > (size_t{1} << 30)) return false;
   std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
   const std::string setting((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -85,6 +116,17 @@ bool BeginLargePages(size_t bytes) {
     return false;
   }
   on = true;
+  if (prefaultWanted && prefault > 0) {
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end =
+        (reinterpret_cast<uintptr_t>(block) + std::min(bytes, prefault)) & ~(kLargePage - 1);
+    prefaultStop = false;
+    try {
+      prefaulter = new std::thread(Prefault, start, end);
+    } catch (const std::exception&) {
+      // No thread: the start-up touches its pages itself, as without the prefault.
+    }
+  }
   return true;
 }
 
@@ -96,7 +138,7 @@ void EndLargePages() {
 
 #else
 
-bool BeginLargePages(size_t) { return false; }
+bool BeginLargePages(size_t, size_t) { return false; }
 void EndLargePages() { on = false; }
 
 #endif

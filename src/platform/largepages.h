@@ -17,14 +17,20 @@ bool LargePagesWorthAsking(const std::string& thpSetting);
 
 // Reserves `bytes` of address space in the heap for what is allocated next (one free block, kept
 // from the heap's end by a small block above it), marked for 2 MB pages, and sends large
-// allocations to the heap. Nothing is touched, so nothing is resident
-// before it is used. False (and nothing changed) where it cannot help or cannot be done: another
-// allocator than the C library's (a sanitizer's), the kernel's setting, a heap that cannot grow.
-bool BeginLargePages(size_t bytes);
+// allocations to the heap. Only what is prefaulted is resident before it is used: the first
+// `prefault` bytes of the reserve, where the next blocks are cut, are faulted in ahead of their use
+// on a thread of its own until EndLargePages (none with 0, or after SetLargePagePrefault(false)).
+// False (and nothing changed) where it cannot help or cannot be done: another allocator than the
+// C library's (a sanitizer's), the kernel's setting, a heap that cannot grow.
+bool BeginLargePages(size_t bytes, size_t prefault = 0);
 
 // Back to the allocator's usual ways; the unused rest of the reserve goes back to the system.
 // Does nothing unless BeginLargePages took effect.
 void EndLargePages();
+
+// Whether BeginLargePages may fault its reserve in ahead (on unless turned off; the benchmarks set
+// one against the other).
+void SetLargePagePrefault(bool wanted);
 
 // Whether BeginLargePages took effect and EndLargePages has not yet been called.
 bool LargePagesOn();

@@ -57,6 +57,10 @@ namespace {
 // Address space held for the start-up's allocations (only what is used becomes memory): more
 // than the textures, the music and the samples of the bundled data take together.
 constexpr size_t kStartupReserve = size_t{256} << 20;
+// What of it is faulted in ahead of the start-up: a little more than the bundled data's start-up
+// takes of it (about 100 MB). Faulting in all of it would hold memory the start-up never uses
+// until its end; a start-up that takes more faults the rest in itself.
+constexpr size_t kStartupPrefault = size_t{128} << 20;
 uint32_t startTick = 0;
 // The start-up found no screen: nothing ran, so nothing is written back either (not even the
 // run marker, which says the game once ended normally).
@@ -336,7 +340,7 @@ const std::string& PackPassword() {
 
 void RunStartup() {
   // Most of the game's memory is allocated from here to the first frame.
-  plat::BeginLargePages(kStartupReserve);
+  plat::BeginLargePages(kStartupReserve, kStartupPrefault);
   startupEnd = StartupEnd::Running;
   startupSucceeded = false;
   leaveFilesAlone = false;

@@ -1,5 +1,6 @@
 // A suite of tests on one X server of its own (1280 x 1024, no window manager), started once for
-// the suite; each test gets a fresh copy of the game folder.
+// the suite; each test gets a fresh copy of the game folder, and the pointer and the keyboard's
+// focus as a fresh server gives them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ class DesktopSuite : public testing::Test {
   static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
     ASSERT_TRUE(server) << serverError;
+    // The tests of a suite run one after another on its server: each starts as on a fresh one.
+    std::string why;
+    ASSERT_TRUE(server->ResetInput(why)) << why;
     folder = MakeTempFolder("desktop");
     CopyGameFolder(folder);
   }

@@ -110,6 +110,21 @@ int XServer::Xdo(const std::vector<std::string>& args, std::string* out, std::st
   return tool.ExitCode();
 }
 
+bool XServer::ResetInput(std::string& why) const {
+  ::Display* d = XOpenDisplay(display_.c_str());
+  if (!d) {
+    why = "no display " + display_;
+    return false;
+  }
+  const Window root = DefaultRootWindow(d);
+  XWarpPointer(d, None, root, 0, 0, 0, 0, DisplayWidth(d, DefaultScreen(d)) / 2,
+               DisplayHeight(d, DefaultScreen(d)) / 2);
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
+}
+
 std::vector<XServer::TopWindow> XServer::MappedTopWindows() const {
   std::vector<TopWindow> ids;
   ::Display* x = XOpenDisplay(display_.c_str());

@@ -27,6 +27,10 @@ class XServer {
     std::string id, instance;
   };
   std::vector<TopWindow> MappedTopWindows() const;
+  // The pointer back in the screen's middle and the keyboard's focus on the window under it, as
+  // on a fresh server: a test that clicked a button leaves the pointer over it, and the next
+  // game's menu would take a key for that button.
+  bool ResetInput(std::string& why) const;
 
  private:
   ChildProcess server_;

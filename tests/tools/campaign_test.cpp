@@ -125,6 +125,48 @@ TEST(Campaign, EightLevelsOrMoreWithRisingEnemyStrength) {
   EXPECT_GE(levels.back().Strength(), 2 * levels.front().Strength());
 }
 
+// A later level's sharper crews fly the roster's ships: its copy of a type ("jaeger-5.enm") is
+// the roster's file line for line but for the guns' damage and interval, which only grow harder,
+// and, for a ship that homes in on the player, how fast it closes in (Mx divides the distance,
+// so it only shrinks; My, the steady pull, only grows).
+TEST(Campaign, LevelCopiesOfATypeDifferOnlyInHowHardAndOftenTheyFireAndHowFastTheyHome) {
+  int copies = 0, homers = 0;
+  for (const Level& l : LoadCampaign())
+    for (const EnemyType& t : l.types) {
+      const size_t dash = t.file.rfind('-');
+      if (dash == std::string::npos) continue;
+      SCOPED_TRACE(l.file + " " + t.file);
+      ++copies;
+      const std::string roster = t.file.substr(0, dash) + ".enm";
+      const bool homes = t.ini.ReadInteger("Move", "Patt", -1) == 4;
+      homers += homes;
+      std::vector<std::string> mine = SplitLines(ReadFile(kGame + "Enm/" + t.file));
+      std::vector<std::string> theirs = SplitLines(ReadFile(kGame + "Enm/" + roster));
+      ASSERT_EQ(mine.size(), theirs.size()) << roster;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        const size_t eq = mine[i].find('=');
+        const std::string key = mine[i].substr(0, eq);
+        auto ends = [&key](const char* tail) {
+          const std::string t(tail);
+          return key.size() > t.size() && key.compare(key.size() - t.size(), t.size(), t) == 0;
+        };
+        const bool dam = ends("Dam"), del = ends("Del");
+        const bool div = homes && key == "Mx", pull = homes && key == "My";
+        if (!dam && !del && !div && !pull) {
+          EXPECT_EQ(mine[i], theirs[i]);
+          continue;
+        }
+        ASSERT_EQ(theirs[i].substr(0, eq), key);
+        const double a = std::stod(mine[i].substr(eq + 1)), b = std::stod(theirs[i].substr(eq + 1));
+        if (dam || pull) EXPECT_GE(a, b) << key;
+        if (del || div) EXPECT_LE(a, b) << key;
+        if (dam || del || div) EXPECT_GE(a, 1) << key;
+      }
+    }
+  EXPECT_GT(copies, 0);
+  EXPECT_GT(homers, 0);
+}
+
 TEST(Campaign, UsesEveryMovementPatternFourShotKindsGravityAndAKillLimit) {
   std::set<int> patterns, shotKinds;
   int gravity = 0, killLimit = 0;

@@ -2,6 +2,8 @@
 //   assetgen <program folder> [--sheets DIR] [--icons DIR]
 //                                              generate everything (and contact sheets, and the
 //                                              desktop icons as DIR/<size>.png)
+//   assetgen <program folder> --data-only     rewrite only config.ini, the texts, the levels and
+//                                              the enemy files (quick turns when balancing)
 //   assetgen --pack <program folder>           pack Data, Gfx, Level and Enm into data.pak; the
 //                                              password comes from SKORVANE_PACK_PASSWORD in the
 //                                              environment, set by the build from its setting
@@ -50,12 +52,15 @@ int main(int argc, char** argv) {
     return WriteDataPack(folder, password ? password : "") ? 0 : 1;
   }
   std::string folder, sheets, icons;
+  bool dataOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc) {
       sheets = argv[++i];
     } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
       icons = argv[++i];
       if (icons.back() != '/') icons += '/';
+    } else if (std::strcmp(argv[i], "--data-only") == 0) {
+      dataOnly = true;
     } else if (folder.empty()) {
       folder = argv[i];
     } else {
@@ -64,14 +69,19 @@ int main(int argc, char** argv) {
     }
   }
   if (folder.empty()) {
-    std::fprintf(
-        stderr,
-        "usage: assetgen <program folder> [--sheets DIR] [--icons DIR] | assetgen --pack <program folder>\n");
+    std::fprintf(stderr,
+                 "usage: assetgen <program folder> [--sheets DIR] [--icons DIR] [--data-only] | assetgen "
+                 "--pack <program "
+                 "folder>\n");
     return 2;
   }
   if (folder.back() != '/') folder += '/';
   std::filesystem::create_directories(folder);
   output.root = folder;
+  if (dataOnly) {
+    Timed("data", [] { output.ok = WriteLevels() && WriteTexts() && WriteConfig() && output.ok; });
+    return output.ok ? 0 : 1;
+  }
   Timed("ships", GenerateShips);
   Timed("effects", GenerateEffectTextures);
   Timed("bonus", GenerateBonusTextures);

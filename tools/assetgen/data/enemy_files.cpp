@@ -152,11 +152,11 @@ EnemyDef Fortress() {
   e.points = 20000;
   e.boss = 1, e.animRate = 0.1, e.rota = 0.25;
   e.cols = {{30, 226, 70, 186}, {70, 186, 30, 226}};
-  for (int k = 0; k < 8; ++k) e.guns.push_back({21, 0, 0, double(k * 50), 0, 5, 40, 10});
-  e.guns.push_back({22, 70, 70, 0, 1, 7, 55, 16});
-  e.guns.push_back({22, -70, 70, 0, 1, 7, 55, 16});
-  e.guns.push_back({23, 0, 0, 0, 1, 12, 110, 28});
-  e.guns.push_back({25, 0, 0, 200, 0, 5, 150, 24});
+  for (int k = 0; k < 8; ++k) e.guns.push_back({21, 0, 0, double(k * 50), 0, 5, 24, 20});
+  e.guns.push_back({22, 70, 70, 0, 1, 7, 33, 32});
+  e.guns.push_back({22, -70, 70, 0, 1, 7, 33, 32});
+  e.guns.push_back({23, 0, 0, 0, 1, 12, 66, 56});
+  e.guns.push_back({25, 0, 0, 200, 0, 5, 90, 48});
   e.patt = 2, e.mx = 200, e.my = 220, e.mx1 = 20, e.my1 = 1.0;
   e.exploSize = 200, e.count = 18, e.delay = 6, e.exploRand = 100, e.burn = 70, e.spark = 50,
   e.sparkSize = 1.2;
@@ -240,16 +240,16 @@ EnemyDef Flagship() {
   e.points = 30000;
   e.boss = 1, e.animRate = 0.12;
   e.cols = {{100, 188, 10, 278}, {20, 268, 110, 220}};
-  e.guns.push_back({23, 64, 120, 0, 1, 12, 60, 34});
-  e.guns.push_back({23, -64, 120, 0, 1, 12, 60, 34});
+  e.guns.push_back({23, 64, 120, 0, 1, 12, 60, 56});
+  e.guns.push_back({23, -64, 120, 0, 1, 12, 60, 56});
   for (int k = 0; k < 3; ++k) {
-    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 28 + k * 5, 22});
-    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 28 + k * 5, 22});
+    e.guns.push_back({25, 88 + k * 20, -20 - k * 18, 185.0 - k * 10, 0, 6, 28 + k * 5, 36});
+    e.guns.push_back({25, -88 - k * 20, -20 - k * 18, 215.0 + k * 10, 0, 6, 28 + k * 5, 36});
   }
-  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 18, 14});
-  e.guns.push_back({22, 0, 0, 0, 1, 7, 33, 24});
-  e.guns.push_back({26, 30, 140, 0, 1, 11, 9, 11});
-  e.guns.push_back({26, -30, 140, 0, 1, 11, 9, 11});
+  for (int k = 0; k < 5; ++k) e.guns.push_back({21, 0, 130, 170.0 + k * 15, 0, 10, 18, 24});
+  e.guns.push_back({22, 0, 0, 0, 1, 7, 33, 42});
+  e.guns.push_back({26, 30, 140, 0, 1, 11, 9, 18});
+  e.guns.push_back({26, -30, 140, 0, 1, 11, 9, 18});
   e.patt = 2, e.mx = 240, e.my = 180, e.mx1 = 16, e.my1 = 0.9;
   e.exploSize = 220, e.count = 24, e.delay = 6, e.exploRand = 120, e.burn = 80, e.spark = 60,
   e.sparkSize = 1.3;

@@ -3,6 +3,7 @@
 // schedule); bosses come in levels 3, 4, 6 and 8, gravity in 2 and 7.
 #include "data/levels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -60,6 +61,14 @@ struct Level {
   std::vector<Flare> flares;
   std::vector<std::pair<std::string, int>> messages;
   std::vector<Placed> enemies;
+  int number = 0;  // place in the campaign, from 1
+  // How the crews of this level's ordinary enemies (all but its boss) fly and fire, against the
+  // roster: every shot hits `fire` times as hard and every gun waits `pace` times as long between
+  // two shots; ships that home in on the player (seekers, mines) close in `homing` times as fast.
+  // The shots a good pilot dodges; a seeker fast enough rams even the best, and its hull costs
+  // what is left of its strength. Later levels fly the same ships with sharper crews; the boss is
+  // tuned on its own.
+  double fire = 1, pace = 1, homing = 1;
 
   void Add(const std::string& type, double x, double y, int bonus = -1) {
     enemies.push_back({type, x, y, bonus});
@@ -89,6 +98,36 @@ struct Level {
   }
 };
 
+// The file of an enemy type as this level flies it: the roster's own file, or, when the level's
+// crews fire otherwise, the level's copy of it beside the roster ("jaeger-5.enm").
+bool Homes(const EnemyDef& e) {
+  return e.patt == 4;
+}
+
+std::string TypeFile(const Level& l, const std::string& type) {
+  const EnemyDef& e = FindEnemy(type);
+  const bool guns = !e.guns.empty() && (l.fire != 1 || l.pace != 1);
+  const bool homes = Homes(e) && l.homing != 1;
+  if (e.boss || (!guns && !homes)) return type;
+  return type.substr(0, type.rfind('.')) + "-" + std::to_string(l.number) + ".enm";
+}
+
+EnemyDef LevelType(const Level& l, const std::string& type) {
+  EnemyDef e = FindEnemy(type);
+  e.file = TypeFile(l, type);
+  if (e.file == type) return e;
+  for (GunDef& g : e.guns) {
+    g.dam = std::round(g.dam * l.fire);
+    g.del = std::max(1, int(std::lround(g.del * l.pace)));
+  }
+  if (Homes(e)) {
+    // Mx divides the distance to the ship (a smaller one closes faster), My is the steady pull
+    e.mx = std::max(1.0, std::round(e.mx / l.homing));
+    e.my = std::round(e.my * l.homing * 100) / 100;
+  }
+  return e;
+}
+
 // Level height of a boss whose lower edge enters the screen on its music cue: the level position
 // starts at -768 and grows by Speed every time unit, thirty time units a second.
 double BossHeight(const Level& l, const std::string& boss) {
@@ -98,6 +137,7 @@ double BossHeight(const Level& l, const std::string& boss) {
 
 Level Level1() {
   Level l;
+  l.number = 1;
   l.file = "level1.lvl", l.preview = "vorschau1.jpg", l.briefFile = "brief1.txt", l.briefImg = "einsatz1.jpg";
   l.length = 9200, l.killLimit = 0.4, l.maxGun = 3, l.music = 0;
   l.brief = {"Einsatz 1: Der Nebel von Kalvendrith",
@@ -143,7 +183,9 @@ Level Level1() {
 
 Level Level2() {
   Level l;
+  l.number = 2;
   l.file = "level2.lvl", l.preview = "vorschau2.jpg", l.briefFile = "brief2.txt", l.briefImg = "einsatz2.jpg";
+  l.fire = 2, l.pace = 0.8, l.homing = 4.4;
   l.length = 10400, l.killLimit = 0.5, l.maxGun = 4, l.music = 1, l.gravity = 1, l.starDens = -1;
   l.brief = {"Einsatz 2: Die Wuestenwelt Taravel",
              "",
@@ -175,14 +217,16 @@ Level Level2() {
   l.Add("kanonenboot.enm", 724, 6900, 0);
   l.Line("geschuetz.enm", 140, 7400, 248, 0, 4);
   l.Line("sucher.enm", 200, 8000, 150, 30, 5);
-  l.Vee("jaeger.enm", 512, 8500, 7, 80, 55, 0, 1);
+  l.Vee("jaeger.enm", 512, 8500, 7, 80, 55, 0, 2);
   l.Line("geschuetz.enm", 300, 9300, 424, 0, 2);
   return l;
 }
 
 Level Level3() {
   Level l;
+  l.number = 3;
   l.file = "level3.lvl", l.preview = "vorschau3.jpg", l.briefFile = "brief3.txt", l.briefImg = "einsatz3.jpg";
+  l.fire = 5, l.pace = 0.55, l.homing = 4;
   l.length = 11000, l.killLimit = 0.5, l.maxGun = 5, l.music = 3, l.starDens = 220, l.starSpeed = 2;
   l.starR = 255, l.starG = 230, l.starB = 200;
   l.brief = {"Einsatz 3: Der Asteroidenguertel",
@@ -222,7 +266,9 @@ Level Level3() {
 
 Level Level4() {
   Level l;
+  l.number = 4;
   l.file = "level4.lvl", l.preview = "vorschau4.jpg", l.briefFile = "brief4.txt", l.briefImg = "einsatz4.jpg";
+  l.fire = 7, l.pace = 0.45, l.homing = 6.2;
   l.length = 12000, l.killLimit = 0.5, l.maxGun = 5, l.music = 4, l.starDens = -1;
   l.brief = {"Einsatz 4: Die Festung Kalvendrith",
              "",
@@ -253,13 +299,16 @@ Level Level4() {
   l.Add("kanonenboot.enm", 512, 8300, 0);
   for (int k = 0; k < 4; ++k) l.Add("geschuetz.enm", k % 2 ? 864 : 160, 8800 + k * 300);
   l.Line("jaeger_schraeg.enm", 120, 9600, 120, 60, 6);
+  l.Line("sucher.enm", 874, 10300, -120, 30, 3);
   l.Add("festung.enm", 512, BossHeight(l, "festung.enm"));
   return l;
 }
 
 Level Level5() {
   Level l;
+  l.number = 5;
   l.file = "level5.lvl", l.preview = "vorschau5.jpg", l.briefFile = "brief5.txt", l.briefImg = "einsatz5.jpg";
+  l.fire = 4, l.pace = 0.5, l.homing = 6.5;
   l.length = 12400, l.killLimit = 0.7, l.maxGun = 5, l.music = 2, l.starDens = -1;
   l.brief = {"Einsatz 5: Der Konvoi von Hadrun",
              "",
@@ -306,7 +355,9 @@ Level Level5() {
 
 Level Level6() {
   Level l;
+  l.number = 6;
   l.file = "level6.lvl", l.preview = "vorschau6.jpg", l.briefFile = "brief6.txt", l.briefImg = "einsatz6.jpg";
+  l.fire = 7, l.pace = 0.4, l.homing = 6.3;
   l.length = 12400, l.killLimit = 0.5, l.maxGun = 5, l.music = 5, l.starDens = 160, l.starSpeed = 1.2;
   l.starR = 255, l.starG = 210, l.starB = 170;
   l.brief = {"Einsatz 6: Die Werften von Orsk",
@@ -350,7 +401,9 @@ Level Level6() {
 
 Level Level7() {
   Level l;
+  l.number = 7;
   l.file = "level7.lvl", l.preview = "vorschau7.jpg", l.briefFile = "brief7.txt", l.briefImg = "einsatz7.jpg";
+  l.fire = 1.5, l.pace = 0.8, l.homing = 7;
   l.length = 13000, l.killLimit = 0.5, l.maxGun = 5, l.music = 1, l.gravity = 1, l.starDens = -1;
   l.brief = {"Einsatz 7: Der Eismond Velkar",
              "",
@@ -398,7 +451,9 @@ Level Level7() {
 
 Level Level8() {
   Level l;
+  l.number = 8;
   l.file = "level8.lvl", l.preview = "vorschau8.jpg", l.briefFile = "brief8.txt", l.briefImg = "einsatz8.jpg";
+  l.fire = 4, l.pace = 0.5, l.homing = 3;
   l.length = 14000, l.killLimit = 0.5, l.maxGun = 5, l.music = 6, l.starDens = 200, l.starSpeed = 1.8;
   l.starR = 255, l.starG = 190, l.starB = 180;
   l.brief = {"Einsatz 8: Das Flaggschiff",
@@ -463,7 +518,7 @@ std::string LevelText(const Level& l) {
     << "\nGravity=" << l.gravity << "\nmaxgun=" << l.maxGun << "\nMusic=" << l.music << "\nStarR=" << l.starR
     << "\nStarG=" << l.starG << "\nStarB=" << l.starB << "\nStarDens=" << l.starDens
     << "\nStarSpeed=" << Num(l.starSpeed) << "\n\n[EnemyCFG]\n";
-  for (size_t i = 0; i < types.size(); ++i) s << i << "=" << types[i] << "\n";
+  for (size_t i = 0; i < types.size(); ++i) s << i << "=" << TypeFile(l, types[i]) << "\n";
   s << "\n[Brief]\nTEXT=" << l.briefFile << "\nImg=" << BitmapIndex(l.briefImg) << "\n";
   for (size_t i = 0; i < l.labels.size(); ++i)
     s << i << "Text=" << l.labels[i].text << "\n"
@@ -533,6 +588,13 @@ bool WriteLevels() {
     for (auto& line : English(l.brief)) briefEn += line + "\n";
     ok = WriteTextFile("Level/en/" + l.briefFile, briefEn) && ok;
     ok = WriteTextFile("Level/en/" + l.file, EnglishLevelText(l)) && ok;
+    std::vector<std::string> written;
+    for (const Placed& p : l.enemies) {
+      const EnemyDef e = LevelType(l, p.type);
+      if (e.file == p.type || std::find(written.begin(), written.end(), e.file) != written.end()) continue;
+      written.push_back(e.file);
+      ok = WriteTextFile("Enm/" + e.file, EnemyFileText(e)) && ok;
+    }
   }
   ok = WriteTextFile("Level/levels.txt", catalogue.str()) && ok;
   return ok && WriteEnemyFiles();
