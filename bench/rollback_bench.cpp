@@ -1,8 +1,11 @@
-// Rollback cost in the busiest level's fight, side by side with the frame itself: saving the
-// running game's state, and a rollback of 8 frames (load, then 8 frames run again without
-// drawing or sound). The budget is a quarter of a 60 Hz frame (4.17 ms) for both together.
-// Counters: the median frame (drawn on the offscreen OpenGL device, 1024 x 768), the median save,
-// the median rollback, their sum, and the sum over the budget and over the frame.
+// Rollback cost in the busiest level, side by side with the frame itself: saving the running
+// game's state, and a rollback of 8 frames (load, then 8 frames run again without drawing or
+// sound). The budget is a quarter of a 60 Hz frame (4.17 ms) for both together.
+// The harness's pilot flies the busiest level (the most scheduled enemies) to its end; after every
+// frame the bench rolls back 8 frames and runs them again, then puts the frame's own state back.
+// Counters: at the busiest frame (the most enemies, shots and effects alive) the frame (drawn on
+// the offscreen OpenGL device, 1024 x 768), the save, the rollback and the sum's share of the
+// budget and of the frame; the same as medians over the level, and the worst sum.
 //   rollback_bench
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,8 @@
 #include "base/paths.h"
 #include "base/savestate.h"
 #include "base/timer.h"
+#include "effects/particles.h"
+#include "gameplay/game.h"
 #include "gameplay/levelfiles.h"
 #include "graphics/display.h"
 #include "platform/app.h"
@@ -27,14 +32,17 @@
 #include "shell/frameloop.h"
 #include "shell/startup.h"
 #include "sim/level_start.h"
+#include "sim/pilot.h"
+#include "world/frontend.h"
+#include "world/level.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWarmUp = 900;
-constexpr int kMeasured = 200;
 constexpr int kRollback = 8;
+// The level's end, or this many frames, whichever comes first.
+constexpr int kMostFrames = 20000;
 
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
@@ -81,13 +89,17 @@ int BusiestLevel(const std::string& folder) {
   return best;
 }
 
+// What a frame has alive: enemies, shots and effects.
+size_t Busy() {
+  size_t n = effectLists.shotList.size() + effectLists.explosionList.size() + effectLists.debrisList.size() +
+             effectLists.glowList.size() + effectLists.sparkList.size() + effectLists.particleList.size() +
+             effectLists.shockWaveList.size() + effectLists.bonusList.size() + effectLists.exhaustList.size();
+  for (const tenemy& e : level.enemies) n += e.hitPoints > 0 ? 1 : 0;
+  return n;
+}
+
 void SaveAndRollback(benchmark::State& state) {
   const std::string folder = PrepareFolder();
-  IniFile config;
-  config.Load(folder + "config.ini");
-  const int fire = config.ReadInteger("players", "0shoot1K", 57);
-  const int left = config.ReadInteger("players", "0leftK", 203);
-  const int right = config.ReadInteger("players", "0rightK", 205);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   plat::FixedClock clock;
   plat::ScriptedInput input;
@@ -110,16 +122,18 @@ void SaveAndRollback(benchmark::State& state) {
     state.SkipWithError("no level");
     return;
   }
+  SetPilotSkill(PilotSkill::expert, 1);
   std::vector<double> frame, save, rollback;
-  // The state before each of the last frames, as a match keeps them.
+  std::vector<size_t> busy;
+  // The state before each of the last frames, as a match keeps them, and those frames' steps.
   std::vector<tgamestate> ring(kRollback + 1);
   std::vector<std::pair<double, uint16_t>> recent;
   tgamestate now;
+  int frames = 0;
   for (auto _ : state) {
-    for (int f = 0; f < kWarmUp + kMeasured; ++f) {
-      input.keys[fire] = 0x80;
-      input.keys[left] = (f / 40) % 2 == 0 ? 0x80 : 0;
-      input.keys[right] = (f / 40) % 2 == 1 ? 0x80 : 0;
+    for (int f = 0; f < kMostFrames && !menuActive; ++f) {
+      std::fill(std::begin(input.keys), std::end(input.keys), 0);
+      PilotPress(input.keys, input.joysticks);
       clock.Advance(1.0);
       auto s0 = std::chrono::steady_clock::now();
       ring[static_cast<size_t>(f % (kRollback + 1))].Save();
@@ -131,9 +145,11 @@ void SaveAndRollback(benchmark::State& state) {
       auto s2 = std::chrono::steady_clock::now();
       recent.push_back({rawFrameTime, BoundInputBits()});
       if (recent.size() > kRollback) recent.erase(recent.begin());
-      if (f < kWarmUp) continue;
+      frames = f + 1;
+      if (f < kRollback || menuActive) continue;
       save.push_back(Ms(s0, s1));
       frame.push_back(Ms(s1, s2));
+      busy.push_back(Busy());
       now.Save();
       auto r0 = std::chrono::steady_clock::now();
       ring[static_cast<size_t>((f - kRollback + 1) % (kRollback + 1))].Load();
@@ -143,14 +159,34 @@ void SaveAndRollback(benchmark::State& state) {
       now.Load();
     }
   }
+  if (frame.empty()) {
+    state.SkipWithError("the level ended at once");
+    return;
+  }
   const double budget = 1000.0 / 60 / 4;
+  // The busiest frame: its figures are the mean of the five frames around it, one frame's timing
+  // alone being at the mercy of the scheduler.
+  const size_t at = static_cast<size_t>(std::max_element(busy.begin(), busy.end()) - busy.begin());
+  const size_t from = at >= 2 ? at - 2 : 0, to = std::min(frame.size(), from + 5);
+  double busyFrame = 0, busySave = 0, busyRollback = 0;
+  for (size_t i = from; i < to; ++i) busyFrame += frame[i], busySave += save[i], busyRollback += rollback[i];
+  const double n = static_cast<double>(to - from);
+  busyFrame /= n, busySave /= n, busyRollback /= n;
+  double worst = 0;
+  for (size_t i = 0; i < save.size(); ++i) worst = std::max(worst, save[i] + rollback[i]);
   state.counters["level"] = level;
-  state.counters["frame_ms"] = Median(frame);
-  state.counters["save_ms"] = Median(save);
-  state.counters["rollback8_ms"] = Median(rollback);
-  state.counters["save_plus_rollback_ms"] = Median(save) + Median(rollback);
-  state.counters["of_budget"] = (Median(save) + Median(rollback)) / budget;
-  state.counters["of_frame"] = Median(frame) > 0 ? (Median(save) + Median(rollback)) / Median(frame) : 0;
+  state.counters["frames"] = frames;
+  state.counters["busiest_frame"] = static_cast<double>(at + kRollback + 1);
+  state.counters["busiest_alive"] = static_cast<double>(busy[at]);
+  state.counters["busiest_frame_ms"] = busyFrame;
+  state.counters["busiest_save_ms"] = busySave;
+  state.counters["busiest_rollback8_ms"] = busyRollback;
+  state.counters["busiest_of_budget"] = (busySave + busyRollback) / budget;
+  state.counters["busiest_of_frame"] = busyFrame > 0 ? (busySave + busyRollback) / busyFrame : 0;
+  state.counters["median_frame_ms"] = Median(frame);
+  state.counters["median_save_ms"] = Median(save);
+  state.counters["median_rollback8_ms"] = Median(rollback);
+  state.counters["worst_save_plus_rollback_ms"] = worst;
   Shutdown();
   plat::AppQuit();
   plat::SetInput(nullptr);

@@ -6,6 +6,7 @@
 
 #include "base/language.h"
 #include "base/numeric.h"
+#include "frontend/menunav.h"
 #include "frontend/nameentry.h"
 #include "frontend/widgets.h"
 #include "gameplay/levelfiles.h"
@@ -29,7 +30,15 @@ constexpr int32_t kButtonX = 470, kCancelY = 420, kStatusY = 330;
 constexpr size_t kMostTyped = 60;
 constexpr uint8_t kEnter = 13, kBackspace = 8;
 
+constexpr int32_t kButtonWidth = 219, kButtonHeight = 42;
+
 double hostGlow = 0, joinGlow = 0, levelGlow = 0, cancelGlow = 0;
+std::vector<tnetcontrol> shown;
+
+bool Button(const std::string& text, int32_t x, int32_t y, double& glow) {
+  shown.push_back({x, y, x + kButtonWidth, y + kButtonHeight, false});
+  return RunScreenButton(text, x, y, glow);
+}
 
 void Text(const std::string& text, int32_t x, int32_t y, int32_t size) {
   DrawFontText(text, x, y, menuBlue, 255, 10, FixedTexture(fixedtex::font), size);
@@ -43,9 +52,10 @@ void Field(const std::string& label, const std::string& text, int32_t y, bool ty
              kFieldWidth, kFieldHeight, 0, kWhite, 1, 0, typing ? 255 : 100, 0.5, 0.5);
   const bool blink = (plat::CurrentClock().TickMs() / 400) % 2 == 0;
   Text(text + (typing && blink ? "_" : ""), kFieldX + 10, y + 8, 18);
-  if (mouseClicked && mouseX > kFieldX && mouseX < kFieldX + kFieldWidth && mouseY > y &&
-      mouseY < y + kFieldHeight)
-    netForm.typingAddress = address;
+  shown.push_back({kFieldX, y, kFieldX + kFieldWidth, y + kFieldHeight, true});
+  // A click selects the field; so does the keyboard's cursor landing on it, as a tab would.
+  const bool over = mouseX > kFieldX && mouseX < kFieldX + kFieldWidth && mouseY > y && mouseY < y + kFieldHeight;
+  if (over && (mouseClicked || MenuCursorOwned())) netForm.typingAddress = address;
 }
 
 bool ParsePort(const std::string& text, uint16_t& port) {
@@ -114,6 +124,7 @@ bool NetScreenJoin(const std::string& address) {
 }
 
 void RunNetScreen() {
+  shown.clear();
   Text(Tr("Netzwerkspiel:"), 300, 50, 20);
   const NetPhase phase = NetPhaseNow();
   if (phase == NetPhase::Waiting) {
@@ -121,34 +132,37 @@ void RunNetScreen() {
     Text(NetStatusText(), 300, kStatusY - 60, 16);
     if (netStats.role == NetRole::Host) {
       Text(Tr("Level") + " " + std::to_string(netForm.level + 1), 300, kStatusY - 20, 16);
-      if (RunScreenButton(Tr("Anderes Level"), kButtonX, kStatusY - 30, levelGlow)) {
+      if (Button(Tr("Anderes Level"), kButtonX, kStatusY - 30, levelGlow)) {
         netForm.level = netForm.level >= HighestLevel() ? 0 : netForm.level + 1;
         NetSetLevel(netForm.level);
       }
     }
-    if (RunScreenButton(Tr("Abbrechen"), kButtonX, kCancelY, cancelGlow)) NetCancel();
+    if (Button(Tr("Abbrechen"), kButtonX, kCancelY, cancelGlow)) NetCancel();
     return;
   }
   Field(Tr("Port:"), netForm.port, kPortY, !netForm.typingAddress, false);
-  if (RunScreenButton(Tr("Spiel eroeffnen"), kButtonX, kHostY, hostGlow)) Host();
+  if (Button(Tr("Spiel eroeffnen"), kButtonX, kHostY, hostGlow)) Host();
   Text(Tr("Level") + " " + std::to_string(netForm.level + 1), 300, kLevelY + 12, 16);
-  if (RunScreenButton(Tr("Anderes Level"), kButtonX, kLevelY, levelGlow))
+  if (Button(Tr("Anderes Level"), kButtonX, kLevelY, levelGlow))
     netForm.level = netForm.level >= HighestLevel() ? 0 : netForm.level + 1;
   Field(Tr("Adresse:"), netForm.address, kAddressY, netForm.typingAddress, true);
-  if (RunScreenButton(Tr("Beitreten"), kButtonX, kJoinY, joinGlow)) Join();
+  if (Button(Tr("Beitreten"), kButtonX, kJoinY, joinGlow)) Join();
   // Why the last attempt failed, or how the last match ended.
   const std::string said = !netForm.problem.empty() ? netForm.problem : NetStatusText();
   if (!said.empty()) Text(said, 300, 500, 15);
 }
 
 bool NetScreenTakesChar(uint8_t ch) {
-  if (!netScreen || !menuActive || NetPhaseNow() == NetPhase::Waiting) return false;
+  if (!NetScreenTyping()) return false;
   std::string& text = netForm.typingAddress ? netForm.address : netForm.port;
   if (ch == kBackspace) {
     if (!text.empty()) text.pop_back();
     return true;
   }
   if (ch == kEnter) {
+    // On a button Enter is the button's click (the menu's cursor keys): started here as well, a
+    // join would be cancelled at once by the waiting screen's button in the same place.
+    if (!MenuEnterTypes()) return true;
     if (netForm.typingAddress)
       Join();
     else
@@ -162,4 +176,13 @@ bool NetScreenTakesChar(uint8_t ch) {
   if (!(netForm.typingAddress ? addressChar : digit) || !IsNameGlyph(ch)) return false;
   if (text.size() < (netForm.typingAddress ? kMostTyped : 5)) text += static_cast<char>(ch);
   return true;
+}
+
+std::vector<tnetcontrol> NetScreenControls() {
+  if (!netScreen || !menuActive) return {};
+  return shown;
+}
+
+bool NetScreenTyping() {
+  return netScreen && menuActive && NetPhaseNow() != NetPhase::Waiting;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One frame of the screen (the menu runs it while netScreen is set).
 void RunNetScreen();
@@ -15,6 +16,16 @@ bool NetScreenTakesChar(uint8_t ch);
 // it cannot.
 bool NetScreenHost(uint16_t port);
 bool NetScreenJoin(const std::string& address);
+// The screen's fields and buttons as it drew them last frame, for the menu's keyboard and pad
+// cursor. Enter in a field starts what the field is for, so it clicks only on a button.
+struct tnetcontrol {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool field = false;
+};
+std::vector<tnetcontrol> NetScreenControls();
+// The screen's form is open (not its waiting screen): its fields take what is typed.
+bool NetScreenTyping();
+
 // The texts of the screen's fields as typed, and the level the host offers.
 struct tnetform {
   std::string port;

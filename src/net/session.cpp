@@ -19,6 +19,7 @@
 #include "gameplay/game.h"
 #include "gameplay/levelfiles.h"
 #include "gameplay/players.h"
+#include "gameplay/rumble.h"
 #include "graphics/display.h"
 #include "graphics/font.h"
 #include "graphics/textures.h"
@@ -242,6 +243,7 @@ void EndMatch(const std::string& text, bool normal, LevelEnd how) {
     }
     RecorderHold(false);
     StopRecording();
+    SetRumbleSeat(-1, {});
     KeepSceneDraws(false);
     ForgetHeldScene();
     ToMenu();
@@ -364,6 +366,14 @@ void PlayLevel() {
   HoldInputBits(0);
   RecorderHold(true);
   ring[0].Save();
+  // This machine's ship rumbles on the pads its own player 1 flies with.
+  std::vector<int32_t> pads;
+  if (const int32_t d = PadOfPlayer(1)) pads.push_back(d);
+  for (int a = 0; a < kReplayActions; ++a) {
+    const int32_t d = s.localBinding[a][0];
+    if (d >= 1 && std::find(pads.begin(), pads.end(), d) == pads.end()) pads.push_back(d);
+  }
+  SetRumbleSeat(s.local, std::move(pads));
 }
 
 uint16_t BitsOf(int64_t f) {
@@ -882,7 +892,7 @@ void NetCancel() {
   if (s.phase == NetPhase::Playing || s.phase == NetPhase::Briefing) {
     Quit(NetQuitReason::Escape, Tr("Das Netzwerkspiel wurde beendet."), LevelEnd::Escape);
   } else if (s.phase == NetPhase::Waiting) {
-    EndMatch("", false, LevelEnd::Shutdown);
+    EndMatch(Tr("Das Warten wurde abgebrochen."), false, LevelEnd::Shutdown);
   }
 }
 
@@ -911,9 +921,10 @@ void NetLocalBinding(int action, int32_t& device, int32_t& code) {
 }
 
 std::string NetFrameLine() {
+  // The frames rolled back: all so far, and the most at once.
   std::string line = "RTT " + std::to_string(netStats.rtt) + " ms  " + Tr("Verzoegerung") + " " +
                      std::to_string(netStats.inputDelay) + "  Rollback " +
-                     std::to_string(netStats.maxRollback);
+                     std::to_string(netStats.rollbackFrames) + " (max " + std::to_string(netStats.maxRollback) + ")";
   if (s.interrupted) line += "  " + Tr("Verbindung unterbrochen");
   return line;
 }

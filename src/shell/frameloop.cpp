@@ -150,7 +150,9 @@ bool GameOnIdle() {
   if (!ViewerShowing()) {
     RunFrame();
     // A network match runs on without the focus: the other side does not wait.
-    return !plat::MainWindowHasFocus() && !NetSessionOpen();
+    // Nor does an ended one's last word: the menu it returned to is drawn, and its closing
+    // packets leave, while the transport lingers.
+    return !plat::MainWindowHasFocus() && !NetSessionOpen() && !NetLingering();
   }
   // A replay shows: as many of its frames as are due, only the last one drawn; none due (paused,
   // half speed, or its end) shows the last picture again.

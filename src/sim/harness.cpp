@@ -354,8 +354,10 @@ int RunHarness(int argc, char** argv) {
     }
   }
 
-  // A network match runs in real time at 60 frames a second, whatever the harness's own clock.
-  const uint32_t netStartMs = plat::NetNowMs();
+  // A network session runs in real time at 60 frames a second, whatever the harness's own clock:
+  // from the command line from the start, from the menu from the frame it opened.
+  uint32_t paceStartMs = plat::NetNowMs();
+  int64_t paceStartFrame = net ? 0 : -1;
   std::string netStatus;
   bool netPlayed = false;
   std::unique_ptr<tsynctest> syncTest;
@@ -469,11 +471,12 @@ int RunHarness(int argc, char** argv) {
       }
       f << StateJson() << "\n";
     }
+    // What the session says, from the command line or the menu, as it changes.
+    if (NetStatusText() != netStatus) {
+      netStatus = NetStatusText();
+      if (!netStatus.empty()) std::fprintf(stderr, "skorvane-sim: network game: %s\n", netStatus.c_str());
+    }
     if (net) {
-      if (NetStatusText() != netStatus) {
-        netStatus = NetStatusText();
-        if (!netStatus.empty()) std::fprintf(stderr, "skorvane-sim: network game: %s\n", netStatus.c_str());
-      }
       netPlayed = netPlayed || NetMatchRunning() || NetPhaseNow() == NetPhase::Briefing;
       if (netPlayed && NetPhaseNow() == NetPhase::Ended) {
         // The match is over: the states asked for later are the state it ended in.
@@ -492,9 +495,17 @@ int RunHarness(int argc, char** argv) {
         }
         return finish(0);
       }
-      const uint32_t due = netStartMs + static_cast<uint32_t>(frame * 1000 / 60);
+    }
+    if (NetSessionOpen() || NetLingering()) {
+      if (paceStartFrame < 0) {
+        paceStartFrame = frame;
+        paceStartMs = plat::NetNowMs();
+      }
+      const uint32_t due = paceStartMs + static_cast<uint32_t>((frame - paceStartFrame) * 1000 / 60);
       const int32_t wait = static_cast<int32_t>(due - plat::NetNowMs());
       if (wait > 0) plat::NetSleepMs(static_cast<uint32_t>(wait));
+    } else if (!net) {
+      paceStartFrame = -1;
     }
     if (plat::StopRequested()) return finish(0);
     // The replay of --replay: its end ends the run unless --frames says how long; Escape leaves.

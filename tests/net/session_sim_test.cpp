@@ -98,29 +98,36 @@ class NetSim : public testing::Test {
     fs::remove_all(host);
     fs::remove_all(join);
   }
-  bool Start(ChildProcess& p, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {SKORVANE_SIM};
+  bool Start(ChildProcess& p, const std::vector<std::string>& args, const std::string& sim = SKORVANE_SIM) {
+    std::vector<std::string> argv = {sim};
     argv.insert(argv.end(), args.begin(), args.end());
     return p.Start(argv, EnvironmentWith({}, {}));
   }
   std::string host, join;
 };
 
-// The done-when run: the pilot flies player 1 on the host and player 2 on the joining side
-// through the whole first level, with delay, jitter, loss, duplicates and reordering both ways
-// (the host's transport applies them to what it sends and what it receives). Both end with the
-// same state, no frame waited, and both replays verify and hold the same frames.
+// The pilot flies player 1 on the host and player 2 on the joining side through the whole first
+// level, with delay, jitter, loss, duplicates and reordering both ways (the host's transport
+// applies them to what it sends and what it receives). Both end with the same state, no frame
+// waited, and both replays verify (on this sanitized build) and hold the same frames.
+// The match runs in real time, so both sides are the Release build players run: the sanitized
+// harness's rollbacks are slower than real time on a busy machine, and its frames would wait for
+// its own slowness, not for the network.
 TEST_F(NetSim, AWholeLevelUnderBadConditionsEndsTheSameOnBothSides) {
+  const std::string sim = SKORVANE_RELEASE_SIM;
+  ASSERT_TRUE(fs::exists(sim)) << sim << " is built with the tests";
   const std::string port = std::to_string(kPortWholeLevel);
   ChildProcess h, j;
   ASSERT_TRUE(Start(
       h, {"--program-folder", host, "--null-device", "--net-host", port, "--level", "0", "--pilot",
           "--frames", "0", "--record", host + "match.skvreplay", "--net-sim",
-          "delay=50,jitter=10,loss=5,duplicate=1,reorder=2", "--state", "1000000:" + host + "end.json"}));
+          "delay=50,jitter=10,loss=5,duplicate=1,reorder=2", "--state", "1000000:" + host + "end.json"},
+      sim));
   ASSERT_TRUE(WaitForLine(h, "Warte auf einen Mitspieler", 60)) << h.StderrText();
   ASSERT_TRUE(Start(
       j, {"--program-folder", join, "--null-device", "--net-join", "127.0.0.1:" + port, "--pilot", "--frames",
-          "0", "--record", join + "match.skvreplay", "--state", "1000000:" + join + "end.json"}));
+          "0", "--record", join + "match.skvreplay", "--state", "1000000:" + join + "end.json"},
+      sim));
   ASSERT_TRUE(h.Wait(600)) << "the host's match did not end";
   ASSERT_TRUE(j.Wait(30)) << "the joining side's match did not end";
   ASSERT_EQ(h.ExitCode(), 0) << h.StderrText();
@@ -138,16 +145,8 @@ TEST_F(NetSim, AWholeLevelUnderBadConditionsEndsTheSameOnBothSides) {
   EXPECT_EQ(ReadState(join + "end.json")["net"]["role"].str, "join");
 
   const treplay a = Decode(host + "match.skvreplay"), b = Decode(join + "match.skvreplay");
-  // NOTE: a frame waits only when the other side's input is more than 8 frames late. On an idle
-  // machine (and in the Release build) none waits; this sanitized build on a shared machine runs
-  // a rollback of 8 frames slower than real time now and then, and its frame loop falls behind
-  // its clock. A fault in the exchange or the clock sync waits far longer, or for good. The
-  // figure is printed for the record.
-  for (const std::string& dir : {host, join}) {
-    const long long stalls = ReadState(dir + "end.json")["net"]["stallFrames"].i();
-    std::printf("%s: %lld frames waited of %zu\n", dir.c_str(), stalls, a.frames.size());
-    EXPECT_LE(stalls * 10, static_cast<long long>(a.frames.size())) << dir;
-  }
+  for (const std::string& dir : {host, join})
+    EXPECT_EQ(ReadState(dir + "end.json")["net"]["stallFrames"].i(), 0) << dir << ": a frame waited";
   EXPECT_EQ(a.outcome, 1) << "the level was won";
   EXPECT_EQ(a.lastPlayer, 1);
   ASSERT_EQ(a.frames.size(), b.frames.size());
