@@ -171,6 +171,8 @@ void Step(int32_t d, int32_t x, int32_t y) {
 
 bool EnterTypes(int32_t x, int32_t y) {
   if (!NetScreenTyping()) return false;
+  // A pointer the mouse left somewhere is no choice of the player's: Enter submits the field.
+  if (!owned) return true;
   for (const tnetcontrol& k : NetScreenControls())
     if (k.x1 < x && x < k.x2 && k.y1 < y && y < k.y2) return k.field;
   for (const Control& c : VisibleControls())

@@ -21,7 +21,8 @@ bool MenuNavigationClickHeld(int32_t device, int32_t code);
 bool MenuCursorOwned();
 
 // On the network screen Enter belongs to the field being typed into (it hosts or joins) unless the
-// pointer stands on a control: then it clicks there, and the field leaves it alone.
+// cursor keys or a pad put the pointer on a control: then it clicks there, and the field leaves it
+// alone.
 bool MenuEnterTypes();
 
 // For tests: forgets the cursor, the held inputs and the repeats.
