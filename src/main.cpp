@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/config.h"
 #include "frontend/menu.h"
 #include "frontend/netscreen.h"
 #include "net/packet.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   // screen, as its buttons would open it.
   RunWindowLoop([&net] {
     if (!(net.host || net.join) || startupPending || startupEnd != StartupEnd::Normal) return;
-    const uint16_t port = static_cast<uint16_t>(net.port ? net.port : kNetDefaultPort);
+    const uint16_t port = static_cast<uint16_t>(net.port ? net.port : gameConfig.netPort);
     OpenMenuScreen(netScreen);
     const bool opened =
         net.host ? NetScreenHost(port) : NetScreenJoin(net.address + ":" + std::to_string(port));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "base/config.h"
 #include "base/language.h"
 #include "base/numeric.h"
 #include "frontend/menunav.h"
@@ -34,6 +35,8 @@ constexpr int32_t kButtonWidth = 219, kButtonHeight = 42;
 
 double hostGlow = 0, joinGlow = 0, levelGlow = 0, cancelGlow = 0;
 std::vector<tnetcontrol> shown;
+// The port field starts with config.ini's port (read after this file's start) once.
+bool portChosen = false;
 
 bool Button(const std::string& text, int32_t x, int32_t y, double& glow) {
   shown.push_back({x, y, x + kButtonWidth, y + kButtonHeight, false});
@@ -72,6 +75,7 @@ tnetoptions Options() {
   o.gameVersion = netGameVersion;
   o.levelIndex = netForm.level;
   o.seed = static_cast<uint32_t>(std::time(nullptr));
+  o.inputDelay = gameConfig.netInputDelay;
   return o;
 }
 
@@ -96,6 +100,7 @@ void Join() {
 
 bool NetScreenHost(uint16_t port) {
   netForm.port = std::to_string(port);
+  portChosen = true;
   netForm.level = std::min(netForm.level, HighestLevel());
   std::string error;
   netForm.problem.clear();
@@ -112,7 +117,7 @@ bool NetScreenJoin(const std::string& address) {
   netForm.problem.clear();
   std::string host, error;
   uint16_t port = 0;
-  if (!ParseNetAddress(address, host, port)) {
+  if (!ParseNetAddress(address, host, port, static_cast<uint16_t>(gameConfig.netPort))) {
     netForm.problem = Tr("Die Adresse ist Rechner oder Rechner:Port.");
     return false;
   }
@@ -125,6 +130,10 @@ bool NetScreenJoin(const std::string& address) {
 
 void RunNetScreen() {
   shown.clear();
+  if (!portChosen) {
+    netForm.port = std::to_string(gameConfig.netPort);
+    portChosen = true;
+  }
   Text(Tr("Netzwerkspiel:"), 300, 50, 20);
   const NetPhase phase = NetPhaseNow();
   if (phase == NetPhase::Waiting) {

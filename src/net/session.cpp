@@ -760,8 +760,8 @@ void PlayFrames() {
 
 }  // namespace
 
-bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port) {
-  port = kNetDefaultPort;
+bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port, uint16_t defaultPort) {
+  port = defaultPort;
   std::string portText;
   if (!text.empty() && text[0] == '[') {
     const size_t close = text.find(']');

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "net/packet.h"
 #include "platform/net.h"
 
 enum class NetRole { None, Host, Join };
@@ -51,8 +52,9 @@ extern std::function<std::unique_ptr<plat::NetTransport>()> netTransportMaker;
 
 bool NetHost(uint16_t port, const tnetoptions& o, std::string& error);
 bool NetJoin(const std::string& address, uint16_t port, const tnetoptions& o, std::string& error);
-// "host:port", "host" (the default port), "[v6]:port"; false on a bad port.
-bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port);
+// "host:port", "host" (defaultPort), "[v6]:port"; false on a bad port.
+bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port,
+                     uint16_t defaultPort = kNetDefaultPort);
 
 enum class NetPhase { Off, Waiting, Briefing, Playing, Ended };
 NetPhase NetPhaseNow();

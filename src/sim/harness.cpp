@@ -27,6 +27,7 @@
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/replayrun.h"
+#include "base/config.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "shell/startup.h"
@@ -330,6 +331,7 @@ int RunHarness(int argc, char** argv) {
     no.levelIndex = o.level >= 0 ? o.level : 0;
     no.seed = o.seed;
     no.conditions = o.netConditions;
+    no.inputDelay = gameConfig.netInputDelay;
     std::string error, host;
     uint16_t port = 0;
     const bool opened = o.netHostPort > 0
