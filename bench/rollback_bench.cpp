@@ -33,6 +33,7 @@
 #include "shell/startup.h"
 #include "sim/level_start.h"
 #include "sim/pilot.h"
+#include "support/busiest.h"
 #include "world/frontend.h"
 #include "world/level.h"
 
@@ -55,38 +56,16 @@ double Median(std::vector<double> v) {
 }
 
 std::string PrepareFolder() {
-  fs::path src(SKORVANE_BENCH_GAME_DIR);
-  fs::path dst = fs::temp_directory_path() / "skorvane_bench_rollback";
-  fs::remove_all(dst);
-  fs::create_directories(dst);
-  for (const auto& e : fs::directory_iterator(src)) {
-    std::string name = e.path().filename().string();
-    if (name == "skorvane" || name == "skorvane-sim" || name == "skorvane.log" || name == "scores.ini" ||
-        name == "Game.sav")
-      continue;
-    fs::copy(e.path(), dst / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
+  const std::string dir = CopyBenchGame("skorvane_bench_rollback");
   IniFile ini;
-  ini.Load((dst / "config.ini").string());
+  ini.Load(dir + "config.ini");
   ini.WriteInteger("Graphics", "resX", 1024);
   ini.WriteInteger("Graphics", "resY", 768);
   ini.WriteInteger("Options", "music", 0);
   ini.WriteInteger("Options", "sound", 0);
   ini.WriteInteger("Options", "playercnt", 1);
-  ini.Save((dst / "config.ini").string());
-  return dst.string() + "/";
-}
-
-int BusiestLevel(const std::string& folder) {
-  int best = 0, bestCount = -1;
-  for (size_t i = 0; i < levelFiles.size(); ++i) {
-    IniFile ini;
-    ini.Load(ResolvePath(folder + "Level/" + levelFiles[i]));
-    int n = 0;
-    while (ini.ReadInteger("Enemies", std::to_string(n) + "t", -1) != -1) ++n;
-    if (n > bestCount) bestCount = n, best = static_cast<int>(i);
-  }
-  return best;
+  ini.Save(dir + "config.ini");
+  return dir;
 }
 
 // What a frame has alive: enemies, shots and effects.
@@ -100,28 +79,10 @@ size_t Busy() {
 
 void SaveAndRollback(benchmark::State& state) {
   const std::string folder = PrepareFolder();
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   plat::FixedClock clock;
   plat::ScriptedInput input;
-  plat::SetClock(&clock);
-  plat::SetInput(&input);
-  SeedRandom(1);
-  fixedRandomSeed = true;
-  programFolderOverride = folder;
-  mouseSource = MouseSource::Fixed;
-  displayKind = DisplayKind::OpenGL;
-  std::string error;
-  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  startupPending = true;
-  GameOnIdle();
-  const int level = BusiestLevel(folder);
-  if (startupEnd != StartupEnd::Normal || !SimStartLevel(level, error)) {
-    state.SkipWithError("no level");
-    return;
-  }
+  const int level = StartBusiestLevel(state, folder, clock, input);
+  if (level < 0) return;
   SetPilotSkill(PilotSkill::expert, 1);
   std::vector<double> frame, save, rollback;
   std::vector<size_t> busy;

@@ -494,7 +494,9 @@ void HandleInput(const tnetpacket& p) {
   }
 }
 
-void SendInputs() {
+// Every input of ours the other side has not acknowledged, unsequenced (one lost packet costs
+// nothing: the next carries the same), or reliably for the match's last ones.
+void SendInputs(plat::NetChannel channel = plat::NetChannel::Unsequenced) {
   tnetpacket p;
   p.kind = NetKind::Input;
   p.ack = static_cast<uint32_t>(s.remoteKnown);
@@ -505,7 +507,7 @@ void SendInputs() {
   p.time = Now();
   p.echo = s.peerTime;
   p.held = static_cast<uint16_t>(std::min<uint32_t>(Now() - s.peerTimeAt, 65535));
-  Send(p, plat::NetChannel::Unsequenced);
+  Send(p, channel);
 }
 
 void SendHello() {
@@ -742,16 +744,7 @@ void PlayFrames() {
   // frames after it change nothing, so the state now is the end's.
   if (s.levelOver) {
     // The last inputs go reliably: the other side may still need them to confirm the end.
-    const uint32_t keep = s.peer;
-    tnetpacket p;
-    p.kind = NetKind::Input;
-    p.ack = static_cast<uint32_t>(s.remoteKnown);
-    p.frame = static_cast<uint32_t>(s.frame);
-    p.start = static_cast<uint32_t>(s.peerHas + 1);
-    for (int64_t f = s.peerHas + 1; f <= s.localCaptured && p.inputs.size() < kNetMaxInputs; ++f)
-      p.inputs.push_back(Frame(f).local);
-    (void)keep;
-    Send(p, plat::NetChannel::Reliable);
+    SendInputs(plat::NetChannel::Reliable);
     EndMatch(Tr("Das Netzwerkspiel ist zu Ende."), true, LevelEnd::Won);
   } else if (s.peerGone) {
     EndMatch(Tr("Die Verbindung ist getrennt."), false, LevelEnd::Shutdown);
