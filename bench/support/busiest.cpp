@@ -77,4 +77,3 @@ int StartBusiestLevel(benchmark::State& state, const std::string& folder, plat::
   }
   return level;
 }
-

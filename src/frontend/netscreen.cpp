@@ -57,7 +57,8 @@ void Field(const std::string& label, const std::string& text, int32_t y, bool ty
   Text(text + (typing && blink ? "_" : ""), kFieldX + 10, y + 8, 18);
   shown.push_back({kFieldX, y, kFieldX + kFieldWidth, y + kFieldHeight, true});
   // A click selects the field; so does the keyboard's cursor landing on it, as a tab would.
-  const bool over = mouseX > kFieldX && mouseX < kFieldX + kFieldWidth && mouseY > y && mouseY < y + kFieldHeight;
+  const bool over =
+      mouseX > kFieldX && mouseX < kFieldX + kFieldWidth && mouseY > y && mouseY < y + kFieldHeight;
   if (over && (mouseClicked || MenuCursorOwned())) netForm.typingAddress = address;
 }
 

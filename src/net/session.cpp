@@ -917,7 +917,8 @@ std::string NetFrameLine() {
   // The frames rolled back: all so far, and the most at once.
   std::string line = "RTT " + std::to_string(netStats.rtt) + " ms  " + Tr("Verzoegerung") + " " +
                      std::to_string(netStats.inputDelay) + "  Rollback " +
-                     std::to_string(netStats.rollbackFrames) + " (max " + std::to_string(netStats.maxRollback) + ")";
+                     std::to_string(netStats.rollbackFrames) + " (max " +
+                     std::to_string(netStats.maxRollback) + ")";
   if (s.interrupted) line += "  " + Tr("Verbindung unterbrochen");
   return line;
 }

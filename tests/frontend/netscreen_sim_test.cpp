@@ -22,14 +22,8 @@ class NetScreenSim : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(std::string(SKORVANE_GAME_DIR) + "/Level/levels.txt"))
       GTEST_SKIP() << "the generated game data is not in " << SKORVANE_GAME_DIR;
-    dir = MakeTempFolder("netscreen");
-    CopyGameFolder(dir);
-    // The run marker lets a key skip the intro.
-    std::string cfg = ReadFile(dir + "config.ini");
-    const size_t at = cfg.find("Run=0");
-    ASSERT_NE(at, std::string::npos);
-    cfg.replace(at, 5, "Run=1");
-    WriteFile(dir + "config.ini", cfg);
+    dir = CopyGamePastFirstRun("netscreen");
+    ASSERT_FALSE(dir.empty()) << "no run marker in the game's config.ini";
     s << "1 char 32\n";
   }
   void TearDown() override {
@@ -140,7 +134,9 @@ TEST_F(NetScreenSim, AJoinByKeyboardAloneIsCancelledWithEscape) {
     const Json end = State(180);
     EXPECT_FALSE(end["net"]["connected"].b);
     EXPECT_TRUE(end["menuActive"].b);
-    if (!onButton) EXPECT_EQ(end["lastPlayer"].i(), 0) << "the machine's own setup is back";
+    if (!onButton) {
+      EXPECT_EQ(end["lastPlayer"].i(), 0) << "the machine's own setup is back";
+    }
   }
 }
 
