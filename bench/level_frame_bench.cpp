@@ -38,6 +38,7 @@
 #include "shell/startup.h"
 #include "sim/level_start.h"
 #include "sim/pilot.h"
+#include "support/busiest.h"
 
 namespace fs = std::filesystem;
 
@@ -47,20 +48,9 @@ constexpr int kWarmUp = 900;
 constexpr int kMeasured = 300;
 
 std::string PrepareFolder(int variant) {
-  const char* other = std::getenv("SKORVANE_BENCH_GAME");
-  fs::path src(other && *other ? other : SKORVANE_BENCH_GAME_DIR);
-  fs::path dst = fs::temp_directory_path() / ("skorvane_bench_" + std::to_string(variant));
-  fs::remove_all(dst);
-  fs::create_directories(dst);
-  for (const auto& e : fs::directory_iterator(src)) {
-    std::string name = e.path().filename().string();
-    if (name == "skorvane" || name == "skorvane-sim" || name == "skorvane.log" || name == "scores.ini" ||
-        name == "Game.sav")
-      continue;
-    fs::copy(e.path(), dst / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
+  const std::string dir = CopyBenchGame("skorvane_bench_" + std::to_string(variant));
   IniFile ini;
-  ini.Load((dst / "config.ini").string());
+  ini.Load(dir + "config.ini");
   ini.WriteInteger("Graphics", "resX", 1024);
   ini.WriteInteger("Graphics", "resY", 768);
   ini.WriteInteger("Graphics", "windowed", 1);
@@ -72,8 +62,8 @@ std::string PrepareFolder(int variant) {
   ini.WriteInteger("Options", "music", 0);
   ini.WriteInteger("Options", "sound", 0);
   ini.WriteInteger("Options", "playercnt", 0);
-  ini.Save((dst / "config.ini").string());
-  return dst.string() + "/";
+  ini.Save(dir + "config.ini");
+  return dir;
 }
 
 // CPU time of the calling thread: the game's frame and the driver's work on that thread (vertex
@@ -82,55 +72,6 @@ double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The catalogue entry with the most scheduled enemies.
-int BusiestLevel(const std::string& folder) {
-  int best = 0, bestCount = -1;
-  for (size_t i = 0; i < levelFiles.size(); ++i) {
-    std::string path = ResolvePath(folder + "Level/" + levelFiles[i]);
-    IniFile ini;
-    ini.Load(path);
-    int n = 0;
-    while (ini.ReadInteger("Enemies", std::to_string(n) + "t", -1) != -1) ++n;
-    if (n > bestCount) {
-      bestCount = n;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
-}
-
-// Starts the game on the given clock and input in folder, on the OpenGL device in a hidden window,
-// and starts the busiest level; its index, or -1 with the benchmark skipped.
-int StartBusiestLevel(benchmark::State& state, const std::string& folder, plat::Clock& clock,
-                      plat::ScriptedInput& input) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  plat::SetClock(&clock);
-  plat::SetInput(&input);
-  SeedRandom(1);
-  fixedRandomSeed = true;
-  programFolderOverride = folder;
-  mouseSource = MouseSource::Fixed;
-  displayKind = DisplayKind::OpenGL;
-  std::string error;
-  if (!plat::AppInit(error) || !plat::CreateMainWindow("bench", 1024, 768, true, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return -1;
-  }
-  // The frame loop starts up on its first call; a variant after another one starts afresh.
-  startupPending = true;
-  GameOnIdle();
-  if (startupEnd != StartupEnd::Normal) {
-    state.SkipWithError(("start-up stopped: " + startupError).c_str());
-    return -1;
-  }
-  const int level = BusiestLevel(folder);
-  if (!SimStartLevel(level, error)) {
-    state.SkipWithError(error.c_str());
-    return -1;
-  }
-  return level;
 }
 
 void Fight(benchmark::State& state) {

@@ -7,12 +7,13 @@
 # time, against the data floor (SDL, a GL window and the very pictures the game loads, decoded
 # and uploaded one after another) and the bare floor (SDL and a GL window alone); a frame of the busiest bundled level against N blended
 # full-screen quads, with the screens of texels it fills; the frame pacing of that level flown by
-# the pilot on the real clock; the sprite mixes against SDL_Renderer; and the instruction count
+# the pilot on the real clock; a save and a rollback of 8 frames in that level against its frame,
+# and a network match of two harness processes through it under delay, jitter and loss; the sprite mixes against SDL_Renderer; and the instruction count
 # of 300 frames of game logic (GameTick) on the recording device.
 #
 #   bench/ratios.sh [BUILD_DIR]     (default build-bench; `make bench` runs it)
 # STARTUP_RUNS (15), LEVEL_FRAMES (300, the level run between starts; 0 for none), FILL_QUADS (3)
-# and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 change what it does.
+# and SKIP_SPRITES=1 / SKIP_CALLGRIND=1 / SKIP_NETMATCH=1 change what it does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build-bench}
@@ -138,6 +139,54 @@ printf '  median %.2f ms, 99th percentile %.2f ms (%.2f x the median), worst %.2
   "$(json median_ms "$work/pacing.json")" "$(json p99_ms "$work/pacing.json")" \
   "$(json p99_over_median "$work/pacing.json")" "$(json worst_ms "$work/pacing.json")" \
   "$(json worst_frame "$work/pacing.json" | awk '{ printf "%d", $1 }')"
+
+if [ -x "$BENCH/rollback_bench" ]; then
+  "$BENCH/rollback_bench" --benchmark_format=json >"$work/rollback.json" 2>/dev/null
+  echo
+  printf 'rollback, level index %d flown by the pilot (%d frames); a quarter of a 60 Hz frame is 4.17 ms:\n' \
+    "$(json level "$work/rollback.json" | awk '{ printf "%d", $1 }')" "$(json frames "$work/rollback.json" | awk '{ printf "%d", $1 }')"
+  printf '  busiest frame (%d, %d alive): frame %.2f ms, save %.3f ms + rollback of 8 frames %.3f ms = %.2f of the quarter, %.3f of the frame\n' \
+    "$(json busiest_frame "$work/rollback.json" | awk '{ printf "%d", $1 }')" \
+    "$(json busiest_alive "$work/rollback.json" | awk '{ printf "%d", $1 }')" \
+    "$(json busiest_frame_ms "$work/rollback.json")" "$(json busiest_save_ms "$work/rollback.json")" \
+    "$(json busiest_rollback8_ms "$work/rollback.json")" "$(json busiest_of_budget "$work/rollback.json")" \
+    "$(json busiest_of_frame "$work/rollback.json")"
+  printf '  medians over the level: frame %.2f ms, save %.3f ms, rollback of 8 %.3f ms; worst save + rollback %.2f ms\n' \
+    "$(json median_frame_ms "$work/rollback.json")" "$(json median_save_ms "$work/rollback.json")" \
+    "$(json median_rollback8_ms "$work/rollback.json")" "$(json worst_save_plus_rollback_ms "$work/rollback.json")"
+fi
+
+# A network match of two harness processes on this machine, the pilot flying both ships through
+# the busiest level in real time, the host's transport delaying, jittering and losing what it
+# sends and receives.
+if [ "${SKIP_NETMATCH:-0}" != 1 ]; then
+  level=$(json level "$work/rollback.json" 2>/dev/null | awk '{ printf "%d", $1 }')
+  level=${level:-0}
+  port=${NETMATCH_PORT:-47411}
+  for side in host join; do
+    cp -r "$work/game" "$work/$side"
+  done
+  "$work/game/skorvane-sim" --program-folder "$work/host/" --null-device --net-host "$port" --level "$level" \
+    --pilot --frames 0 --record "$work/host/m.skvreplay" --net-sim delay=50,jitter=10,loss=5 \
+    --state "1000000:$work/host/end.json" 2>"$work/host.err" &
+  hostpid=$!
+  for _ in $(seq 100); do grep -q 'Warte auf' "$work/host.err" 2>/dev/null && break; sleep 0.1; done
+  "$work/game/skorvane-sim" --program-folder "$work/join/" --null-device --net-join "127.0.0.1:$port" --pilot \
+    --frames 0 --record "$work/join/m.skvreplay" --state "1000000:$work/join/end.json" 2>"$work/join.err" ||
+    echo "ratios.sh: the joining side failed: $(tail -2 "$work/join.err")" >&2
+  wait "$hostpid" || echo "ratios.sh: the host failed: $(tail -2 "$work/host.err")" >&2
+  echo
+  echo "network match, level index $level, delay=50,jitter=10,loss=5 both ways on the host's transport:"
+  for side in host join; do
+    tr -d ' \n' <"$work/$side/end.json" | sed -n 's/.*"net":{\([^}]*\)}.*/\1/p' | sed "s/^/  $side: /"
+    echo
+  done
+  if cmp -s "$work/host/m.skvreplay" "$work/join/m.skvreplay"; then
+    echo "  the two replays are the same file (the same inputs, digests and end state)"
+  else
+    echo "  the two replays differ"
+  fi
+fi
 
 if [ "${SKIP_SPRITES:-0}" != 1 ] && [ -x "$BENCH/sprite_bench" ]; then
   echo

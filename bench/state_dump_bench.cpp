@@ -25,50 +25,24 @@
 #include "sim/level_start.h"
 #include "sim/pilot.h"
 #include "sim/state.h"
+#include "support/busiest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string PrepareFolder() {
-  const char* other = std::getenv("SKORVANE_BENCH_GAME");
-  fs::path src(other && *other ? other : SKORVANE_BENCH_GAME_DIR);
-  fs::path dst = fs::temp_directory_path() / "skorvane_bench_state";
-  fs::remove_all(dst);
-  fs::create_directories(dst);
-  for (const auto& e : fs::directory_iterator(src)) {
-    std::string name = e.path().filename().string();
-    if (name == "skorvane" || name == "skorvane-sim" || name == "skorvane.log" || name == "scores.ini" ||
-        name == "Game.sav")
-      continue;
-    fs::copy(e.path(), dst / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
+  const std::string dir = CopyBenchGame("skorvane_bench_state");
   IniFile ini;
-  ini.Load((dst / "config.ini").string());
+  ini.Load(dir + "config.ini");
   // Every effect on and the densest particles: the lists a dump walks are as long as they get.
   for (const char* k : {"alphastars", "lflares", "sflares", "sparks", "swaves", "glows"})
     ini.WriteInteger("Options", k, 1);
   ini.WriteInteger("Options", "PartDens", 1);
   ini.WriteInteger("Options", "music", 0);
   ini.WriteInteger("Options", "sound", 0);
-  ini.Save((dst / "config.ini").string());
-  return dst.string() + "/";
-}
-
-// The catalogue entry with the most scheduled enemies.
-int BusiestLevel(const std::string& folder) {
-  int best = 0, bestCount = -1;
-  for (size_t i = 0; i < levelFiles.size(); ++i) {
-    IniFile ini;
-    ini.Load(ResolvePath(folder + "Level/" + levelFiles[i]));
-    int n = 0;
-    while (ini.ReadInteger("Enemies", std::to_string(n) + "t", -1) != -1) ++n;
-    if (n > bestCount) {
-      bestCount = n;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
+  ini.Save(dir + "config.ini");
+  return dir;
 }
 
 void StateDump(benchmark::State& state) {

@@ -14,6 +14,8 @@
 
 #include "base/ini.h"
 #include "base/text.h"
+#include "net/packet.h"
+#include "net/session.h"
 #include "shell/savefiles.h"
 
 namespace fs = std::filesystem;
@@ -197,6 +199,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fuzz_seeds: no recording %s (%s)\n", name.c_str(), command.c_str());
     }
     fs::remove_all(tmp);
+  }
+
+  // Network packets: one of each kind, as a match sends them.
+  {
+    tnetpacket hello;
+    hello.kind = NetKind::Hello;
+    hello.gameVersion = "0.1.0";
+    hello.arithmetic = NetArithmetic();
+    hello.time = 1000;
+    tnetpacket welcome = hello;
+    welcome.kind = NetKind::Welcome;
+    welcome.levelFile = "level1.lvl";
+    welcome.echo = 1000;
+    welcome.seed = 1;
+    tnetpacket input;
+    input.kind = NetKind::Input;
+    input.ack = 40, input.frame = 44, input.start = 41, input.time = 2000, input.echo = 1990, input.held = 8;
+    input.inputs = {0, 0x11, 0x11, 0x51, 0x50};
+    tnetpacket digest;
+    digest.kind = NetKind::Digest;
+    digest.frame = 60;
+    digest.digest = 0x1234567890ABCDEFull;
+    tnetpacket quit;
+    quit.kind = NetKind::Quit;
+    quit.frame = 300;
+    const std::pair<const char*, tnetpacket> packets[] = {
+        {"hello", hello}, {"welcome", welcome}, {"input", input}, {"digest", digest}, {"quit", quit}};
+    for (const auto& [name, p] : packets) {
+      const std::vector<uint8_t> bytes = EncodeNetPacket(p);
+      Seed(corpus, "netpacket", name, std::string(bytes.begin(), bytes.end()));
+    }
   }
 
   std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());

@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libzip-dev libstb-dev libturbojpeg0-dev libx11-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libenet-dev
   libmp3lame-dev xmp zip
   time valgrind
   xvfb xfonts-base imagemagick xdotool

@@ -1,18 +1,28 @@
 // The game: the main window and its idle-driven frame loop, recording every level into Replays/.
-// Reads no command line beyond --help, --version and a replay to show.
+// Reads no command line beyond --help, --version, a replay to show and a network match to open.
 #include <cstdio>
+#include <string>
 
+#include "base/config.h"
+#include "frontend/menu.h"
+#include "frontend/netscreen.h"
+#include "net/packet.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/signals.h"
 #include "replay/recorder.h"
 #include "shell/commandline.h"
+#include "shell/frameloop.h"
 #include "shell/replayrun.h"
 #include "shell/startup.h"
 #include "shell/window.h"
+#include "world/frontend.h"
 
 int main(int argc, char** argv) {
   std::string replayFile;
-  if (int status = HandleCommandLine(argc, argv, stdout, stderr, &replayFile); status >= 0) return status;
+  tnetrequest net;
+  if (int status = HandleCommandLine(argc, argv, stdout, stderr, &replayFile, &net); status >= 0)
+    return status;
   if (!replayFile.empty()) return ShowReplay(replayFile);
   RecordLevelsIntoUserFolder(GameVersion());
   requireVisibleDisplay = true;
@@ -22,7 +32,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::InstallStopSignals();
-  RunWindowLoop();
+  netGameVersion = GameVersion();
+  // Once the start-up is through, a match asked for on the command line opens on the network
+  // screen, as its buttons would open it.
+  RunWindowLoop([&net] {
+    if (!(net.host || net.join) || startupPending || startupEnd != StartupEnd::Normal) return;
+    const uint16_t port = static_cast<uint16_t>(net.port ? net.port : gameConfig.netPort);
+    OpenMenuScreen(netScreen);
+    const bool opened =
+        net.host ? NetScreenHost(port) : NetScreenJoin(net.address + ":" + std::to_string(port));
+    if (!opened) std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", netForm.problem.c_str());
+    net = tnetrequest{};
+  });
   Shutdown();
   plat::AppQuit();
   return startupEnd == StartupEnd::Normal ? 0 : 1;

@@ -20,8 +20,10 @@ function(skorvane_sim_variant name cc cxx flags)
   set(SKORVANE_VARIANT_SIMS "${SKORVANE_VARIANT_SIMS};${name}=${dir}/game/skorvane-sim" PARENT_SCOPE)
 endfunction()
 
+# The baseline is also the build players run: the network match flies it in real time, which the
+# sanitized harness is too slow for on a busy machine.
+skorvane_sim_variant(baseline ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-  skorvane_sim_variant(baseline ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} "")
   find_program(SKORVANE_CLANGXX NAMES clang++-14 clang++)
   find_program(SKORVANE_CLANG NAMES clang-14 clang)
   if(SKORVANE_CLANGXX AND SKORVANE_CLANG)
@@ -30,5 +32,7 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
 endif()
 list(REMOVE_ITEM SKORVANE_VARIANT_SIMS "")
 string(REPLACE ";" "," SKORVANE_VARIANT_SIMS "${SKORVANE_VARIANT_SIMS}")
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/net/session_sim_test.cpp PROPERTIES COMPILE_DEFINITIONS
+  "SKORVANE_RELEASE_SIM=\"${CMAKE_BINARY_DIR}/variants/baseline/game/skorvane-sim\"")
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/replay/cross_build_test.cpp PROPERTIES COMPILE_DEFINITIONS
   "SKORVANE_VARIANT_SIMS=\"${SKORVANE_VARIANT_SIMS}\"")

@@ -14,6 +14,7 @@ std::vector<uint32_t> sampleTable;
 std::vector<tmusicentry> musicTable;
 int32_t musicCount = 0;
 uint8_t randomMusic = 0;
+bool soundHeld = false;
 
 namespace {
 
@@ -89,6 +90,7 @@ void LoadSample(const std::string& fileName, int32_t index) {
 }
 
 void PlaySample(int32_t index, int32_t pan, int32_t volume) {
+  if (soundHeld) return;
   bool silenced = gameConfig.sound != 1;
   LogCall({"PlaySample", index, pan, volume, silenced});
   if (silenced || !audio.device || index < 0 || (size_t)index >= sampleTable.size()) return;
@@ -120,6 +122,7 @@ bool MusicPlaying(int32_t index) {
 }
 
 void PlayMusic(int32_t index) {
+  if (soundHeld) return;
   bool playing = MusicPlaying(index);
   bool silenced = !playing && gameConfig.music != 1;
   LogCall({"PlayMusic", index, 0, 0, silenced});
@@ -130,6 +133,7 @@ void PlayMusic(int32_t index) {
 }
 
 void StopMusic() {
+  if (soundHeld) return;
   LogCall({"StopMusic"});
   StopAll();
 }

@@ -23,6 +23,9 @@ extern std::vector<tmusicentry> musicTable;
 extern int32_t musicCount;
 // 1 when the player's own MP3 files replaced the level music: levels play a random one.
 extern uint8_t randomMusic;
+// A frame re-run for a rollback or the sync test plays nothing: every sample of a frame sounds
+// once, when the frame first runs.
+extern bool soundHeld;
 
 // Opens the output (a silent device when there is none), then loads the player's MP3 files or
 // the level music list, the menu and credits modules and the seven samples. Always true.

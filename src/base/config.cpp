@@ -51,6 +51,7 @@ bool ReadConfig(const std::string& folder, const tconfigpart& players) {
   }
   c.textureScale = 1.0 / static_cast<double>(texRes);
   ReadComfort(ini, c);
+  ReadNetwork(ini, c);
   gameConfig = c;
   players.read(ini);
   return configMarker != 0;
@@ -89,17 +90,21 @@ void WriteConfig(const std::string& folder, bool skipSave, const tconfigpart& pl
 namespace {
 constexpr const char* kComfort = "Comfort";
 
-void BadValue(const std::string& key, const std::string& value) {
-  LogWrite("Ungueltiger Wert in config.ini [Comfort] " + key + "=" + value + ", Standardwert benutzt");
+constexpr const char* kNetwork = "Network";
+
+void BadValue(const std::string& key, const std::string& value, const char* section = kComfort) {
+  LogWrite("Ungueltiger Wert in config.ini [" + std::string(section) + "] " + key + "=" + value +
+           ", Standardwert benutzt");
 }
 
 // A whole number in lo..hi (and on the step from lo), else def with a log line.
-int32_t ReadRange(const IniFile& ini, const char* key, int32_t lo, int32_t hi, int32_t step, int32_t def) {
-  if (!ini.HasKey(kComfort, key)) return def;
-  const std::string text = ini.ReadString(kComfort, key);
+int32_t ReadRange(const IniFile& ini, const char* key, int32_t lo, int32_t hi, int32_t step, int32_t def,
+                  const char* section = kComfort) {
+  if (!ini.HasKey(section, key)) return def;
+  const std::string text = ini.ReadString(section, key);
   int32_t v = 0;
   if (!ParseIniInteger(text, v) || v < lo || v > hi || (v - lo) % step != 0) {
-    BadValue(key, text);
+    BadValue(key, text, section);
     return def;
   }
   return v;
@@ -141,4 +146,12 @@ void WriteComfort(IniFile& ini, const tgameconfig& c) {
   ini.WriteInteger(kComfort, "calmFlashes", c.calmFlashes);
   ini.WriteInteger(kComfort, "shotRims", c.shotRims);
   ini.WriteInteger(kComfort, "rumble", c.rumble);
+}
+
+void ReadNetwork(const IniFile& ini, tgameconfig& c) {
+  const tgameconfig d;
+  c.netPort = ReadRange(ini, "port", 1, 65535, 1, d.netPort, kNetwork);
+  c.netInputDelay = d.netInputDelay;
+  if (ini.HasKey(kNetwork, "inputDelay") && ini.ReadString(kNetwork, "inputDelay") != "auto")
+    c.netInputDelay = ReadRange(ini, "inputDelay", 0, 4, 1, d.netInputDelay, kNetwork);
 }

@@ -33,6 +33,9 @@ struct tgameconfig {
   uint8_t calmFlashes = 1;  // large bright effects rise slowly and stay dimmer
   uint8_t shotRims = 0;     // enemy shots get a dark rim
   int32_t rumble = 100;     // pad rumble strength in percent, 0 = off
+  // [Network], read only (a player writes it by hand; the game keeps it as it stands).
+  int32_t netPort = 47219;     // the network screen's port and --host's without one
+  int32_t netInputDelay = -1;  // frames 0..4; -1 ("auto"): from the measured round trip
 };
 
 extern tgameconfig gameConfig;
@@ -72,3 +75,6 @@ inline double GameSpeedFactor() {
 // with one log line naming the key.
 void ReadComfort(const IniFile& ini, tgameconfig& c);
 void WriteComfort(IniFile& ini, const tgameconfig& c);
+// Reads the [Network] section into c: port (1..65535) and inputDelay ("auto" or 0..4); a bad value
+// is its default with one log line.
+void ReadNetwork(const IniFile& ini, tgameconfig& c);

@@ -4,6 +4,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "base/savestate.h"
+
 namespace {
 // The 32-bit Mersenne twister (the draws of std::mt19937), kept by hand so its state can be read
 // and written in a form no standard library decides.
@@ -43,15 +45,26 @@ class Twister {
 };
 
 Twister generator(1);
+[[maybe_unused]] const int savedGenerator = SaveWithGame("random", generator);
 }  // namespace
 
-int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-int64_t RoundHalfEven64(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+int32_t RoundHalfEven(double v) {
+  return static_cast<int32_t>(std::nearbyint(v));
+}
+int64_t RoundHalfEven64(double v) {
+  return static_cast<int64_t>(std::nearbyint(v));
+}
 
-void SeedRandom(uint32_t seed) { generator.Seed(seed); }
+void SeedRandom(uint32_t seed) {
+  generator.Seed(seed);
+}
 
-trandomstate GetRandomState() { return generator.state(); }
-void SetRandomState(const trandomstate& state) { generator.set_state(state); }
+trandomstate GetRandomState() {
+  return generator.state();
+}
+void SetRandomState(const trandomstate& state) {
+  generator.set_state(state);
+}
 
 int32_t Random(int32_t k) {
   if (k <= 0) return 0;

@@ -1,6 +1,7 @@
 // The frame timer on the performance counter (or the millisecond tick without one).
 #include "base/timer.h"
 
+#include "base/savestate.h"
 #include "platform/clock.h"
 
 double GameSpeed = 30.0;
@@ -9,6 +10,13 @@ double rawFrameTime = 0;
 double slowTimer = 0;
 double tickAccumulator = 0;
 bool tickFlag = false;
+// The frame's step and the slow motion are play: a rollback puts them back with the rest.
+[[maybe_unused]] const int savedTimer[] = {SaveWithGame("GameSpeed", GameSpeed),
+                                           SaveWithGame("FrameTime", FrameTime),
+                                           SaveWithGame("rawFrameTime", rawFrameTime),
+                                           SaveWithGame("slowTimer", slowTimer),
+                                           SaveWithGame("tickAccumulator", tickAccumulator),
+                                           SaveWithGame("tickFlag", tickFlag)};
 
 bool showFrameRate = false;
 int32_t frameRateValue = 0;
@@ -33,7 +41,9 @@ int64_t Now() {
 }
 }  // namespace
 
-void TimerReset() { timerLast = Now(); }
+void TimerReset() {
+  timerLast = Now();
+}
 
 void TimerUpdate() {
   int64_t now = Now();
@@ -45,4 +55,18 @@ void TimerUpdate() {
     FrameTime = static_cast<double>(now - timerLast) / 1000.0 * GameSpeed;
   }
   timerLast = now;
+}
+
+void StepFrameTimer() {
+  rawFrameTime = FrameTime;
+  if (slowTimer > 1) {
+    if (slowTimer < 100) FrameTime = FrameTime / slowTimer;
+    slowTimer = slowTimer - 2 * rawFrameTime;
+  }
+  tickAccumulator += FrameTime;
+  tickFlag = false;
+  if (tickAccumulator > 0.2) {
+    tickFlag = true;
+    tickAccumulator = 0;
+  }
 }

@@ -17,6 +17,9 @@ extern int64_t timerLast;
 void TimerInit();
 void TimerReset();
 void TimerUpdate();
+// After FrameTime is measured (or given): keeps it as rawFrameTime, applies the slow motion and
+// steps the 0.2 tick. Part of play: a re-run frame steps it again from the saved values.
+void StepFrameTimer();
 
 extern bool showFrameRate;
 extern int32_t frameRateValue;  // shown value, renewed every 200 ms

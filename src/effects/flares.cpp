@@ -6,6 +6,7 @@
 
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/savestate.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "world/level.h"
@@ -13,6 +14,7 @@
 
 std::vector<tlight> lightList;
 tflareelement flareElements[8];
+[[maybe_unused]] const int savedLights = SaveWithGame("lightList", lightList);
 
 namespace {
 

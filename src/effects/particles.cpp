@@ -4,6 +4,7 @@
 
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/savestate.h"
 #include "base/timer.h"
 #include "effects/calm.h"
 #include "effects/geometry.h"
@@ -13,6 +14,7 @@
 #include "world/level.h"
 
 teffectlists effectLists;
+[[maybe_unused]] const int savedEffectLists = SaveWithGame("effectLists", effectLists);
 
 namespace {
 

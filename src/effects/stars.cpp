@@ -3,6 +3,7 @@
 
 #include "base/config.h"
 #include "base/numeric.h"
+#include "base/savestate.h"
 #include "base/timer.h"
 #include "graphics/display.h"
 #include "graphics/textures.h"
@@ -12,6 +13,9 @@ int32_t starCount = -1;
 double starSpeed = 1.0;
 double starBaseSpeed = 0;
 uint32_t starColour = 0;
+[[maybe_unused]] const int savedStars[] = {
+    SaveWithGame("stars", stars), SaveWithGame("starCount", starCount), SaveWithGame("starSpeed", starSpeed),
+    SaveWithGame("starBaseSpeed", starBaseSpeed), SaveWithGame("starColour", starColour)};
 
 namespace {
 

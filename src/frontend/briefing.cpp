@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/numeric.h"
+#include "base/savestate.h"
 #include "base/timer.h"
 #include "gameplay/levelrun.h"
 #include "graphics/display.h"
@@ -14,6 +15,7 @@
 #include "world/frontend.h"
 
 double briefTypeTimer = 0;
+[[maybe_unused]] const int savedBriefTypeTimer = SaveWithGame("briefTypeTimer", briefTypeTimer);
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;

@@ -8,10 +8,12 @@
 #include "frontend/menu.h"
 #include "frontend/menunav.h"
 #include "frontend/nameentry.h"
+#include "frontend/netscreen.h"
 #include "frontend/replayviewer.h"
 #include "gameplay/game.h"
 #include "gameplay/players.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "replay/replay.h"
 #include "world/frontend.h"
 
@@ -24,6 +26,21 @@ void FormKeyPress(uint8_t ch) {
   if (MenuNavigationSwallowsChar(ch)) return;
   // While a replay shows, the player's keys steer it; only its own recorded keys reach the game.
   if (ViewerTakesChar(ch)) return;
+  // In a network match (and its briefing) only Escape (the end, for both) and the frame-rate line
+  // are keys.
+  if (NetMatchRunning() || NetPhaseNow() == NetPhase::Briefing) {
+    if (ch == kEscape) NetCancel();
+    if (ch == 'f') showFrameRate = !showFrameRate;
+    return;
+  }
+  // Waiting for the other side: Escape cancels; an ended match's line goes with the next key.
+  if (NetPhaseNow() == NetPhase::Waiting && ch == kEscape) {
+    NetCancel();
+    return;
+  }
+  NetDismiss();
+  // The network screen's fields take what is typed.
+  if (NetScreenTakesChar(ch)) return;
   ReplayTypedKey(ch);
   // Every step runs for every key, in this order; a flag one step changes is seen by the next.
   const bool creditsWereRunning = creditsActive;

@@ -17,6 +17,7 @@
 #include "frontend/credits.h"
 #include "frontend/intro.h"
 #include "frontend/nameentry.h"
+#include "frontend/netscreen.h"
 #include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
@@ -56,7 +57,7 @@ void SetItem(int32_t i, const std::string& text, int32_t x, int32_t y, bool visi
 }
 
 bool* const screenFlags[] = {&setupScreen,   &levelScreen,   &controlsScreen, &scoresScreen,
-                             &optionsScreen, &comfortScreen, &replaysScreen};
+                             &optionsScreen, &comfortScreen, &replaysScreen, &netScreen};
 
 bool AnyScreenOpen() {
   for (bool* f : screenFlags) {
@@ -121,6 +122,9 @@ void PerformMenuAction(int32_t i) {
       OpenScreen(replaysScreen);
       OpenReplayScreen();
       break;
+    case menuitem::network:
+      OpenScreen(netScreen);
+      break;
     default:
       break;
   }
@@ -174,7 +178,7 @@ void RunMenuProper() {
   } screens[] = {{&scoresScreen, RunScoresScreen},     {&optionsScreen, RunOptionsScreen},
                  {&controlsScreen, RunControlsScreen}, {&setupScreen, RunSetupScreen},
                  {&levelScreen, RunLevelScreen},       {&comfortScreen, RunComfort},
-                 {&replaysScreen, RunReplayScreen}};
+                 {&replaysScreen, RunReplayScreen},    {&netScreen, RunNetScreen}};
   for (const auto& screen : screens) {
     if (!*screen.flag) continue;
     menuItems[menuitem::back].visible = true;
@@ -231,7 +235,9 @@ void RefreshMenuTexts() {
     menuItems[i].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[i].text.size()));
   }
   for (const auto& [item, label] :
-       {std::pair{menuitem::options, TrMark("Optionen")}, {menuitem::replays, TrMark("Wiederholungen")}}) {
+       {std::pair{menuitem::options, TrMark("Optionen")},
+        {menuitem::replays, TrMark("Wiederholungen")},
+        {menuitem::network, TrMark("Netzwerkspiel")}}) {
     menuItems[item].text = Tr(label);
     menuItems[item].glyphSize = RoundHalfEven(150.0 / static_cast<double>(menuItems[item].text.size()));
   }
@@ -258,6 +264,7 @@ void BuildMenu() {
   SetItem(menuitem::ship2, Tr("Wechseln"), 700, 593, false);
   SetItem(menuitem::options, Tr("Optionen"), 20, 330, true);
   SetItem(menuitem::replays, Tr("Wiederholungen"), 20, 380, true);
+  SetItem(menuitem::network, Tr("Netzwerkspiel"), 20, 430, true);
 
   // Player 1's red, green, blue and difficulty, then player 2's, 300 lower.
   const int32_t sliderY[4] = {140, 170, 200, 240};

@@ -28,9 +28,10 @@ constexpr int32_t ship1 = 8;
 constexpr int32_t ship2 = 9;
 constexpr int32_t options = 10;
 constexpr int32_t replays = 11;
+constexpr int32_t network = 12;
 }  // namespace menuitem
 
-constexpr int32_t menuItemCount = 12;
+constexpr int32_t menuItemCount = 13;
 constexpr int32_t menuSliderCount = 8;
 
 extern tmenuitem menuItems[menuItemCount];

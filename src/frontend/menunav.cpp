@@ -9,6 +9,7 @@
 #include "frontend/comfort.h"
 #include "frontend/keys.h"
 #include "frontend/menu.h"
+#include "frontend/netscreen.h"
 #include "frontend/replayscreen.h"
 #include "frontend/screens.h"
 #include "gameplay/levelfiles.h"
@@ -53,7 +54,7 @@ int32_t clickDevice = -1, clickCode = -1;
 
 bool AnyScreenOpen() {
   return setupScreen || levelScreen || controlsScreen || scoresScreen || optionsScreen || comfortScreen ||
-         replaysScreen;
+         replaysScreen || netScreen;
 }
 
 Control Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy) {
@@ -102,6 +103,8 @@ std::vector<Control> VisibleControls() {
     for (const treplaybox& b : replaysScreen ? ReplayScreenBoxes() : ScoreReplayBoxes())
       out.push_back(Box(b.x1, b.y1, b.x2, b.y2, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2));
   }
+  for (const tnetcontrol& k : NetScreenControls())
+    out.push_back(Box(k.x1, k.y1, k.x2, k.y2, (k.x1 + k.x2) / 2, (k.y1 + k.y2) / 2));
   if (levelScreen) {
     const int32_t count = static_cast<int32_t>(std::min(levelFiles.size(), levelPreviews.size()));
     for (int32_t j = 0; j < count; ++j) {
@@ -166,6 +169,17 @@ void Step(int32_t d, int32_t x, int32_t y) {
   cursorY = best->cy;
 }
 
+bool EnterTypes(int32_t x, int32_t y) {
+  if (!NetScreenTyping()) return false;
+  // A pointer the mouse left somewhere is no choice of the player's: Enter submits the field.
+  if (!owned) return true;
+  for (const tnetcontrol& k : NetScreenControls())
+    if (k.x1 < x && x < k.x2 && k.y1 < y && y < k.y2) return k.field;
+  for (const Control& c : VisibleControls())
+    if (Inside(c, x, y)) return false;
+  return true;
+}
+
 bool DirectionDown(int32_t d) {
   if (InputDown(0, kDirectionKey[d])) return true;
   for (int32_t dev = 1; dev < static_cast<int32_t>(inputDevices.size()); ++dev) {
@@ -224,9 +238,11 @@ void RunMenuNavigation() {
 
   // A fresh press clicks; the press that clicked stays the click's until it is let go.
   bool clicked = false;
+  const bool enterTypes = MenuEnterTypes();
   for (int32_t k = 0; k < 3; ++k) {
     const bool down = InputDown(0, kClickKeys[k]);
-    if (down && !keyWasDown[k] && navigating && !clicked) {
+    const bool typed = enterTypes && kClickKeys[k] != kSpaceKey;
+    if (down && !keyWasDown[k] && navigating && !clicked && !typed) {
       clicked = true;
       clickDevice = 0;
       clickCode = kClickKeys[k];
@@ -284,6 +300,14 @@ bool MenuNavigationSwallowsChar(uint8_t ch) {
 
 bool MenuNavigationClickHeld(int32_t device, int32_t code) {
   return device == clickDevice && code == clickCode;
+}
+
+bool MenuEnterTypes() {
+  return EnterTypes(owned ? cursorX : mouseX, owned ? cursorY : mouseY);
+}
+
+bool MenuCursorOwned() {
+  return owned;
 }
 
 void ResetMenuNavigation() {

@@ -16,5 +16,14 @@ bool MenuNavigationSwallowsChar(uint8_t ch);
 // must wait for a fresh press.
 bool MenuNavigationClickHeld(int32_t device, int32_t code);
 
+// The keyboard or a pad placed the pointer (it stands on a control the cursor moved to), not the
+// mouse.
+bool MenuCursorOwned();
+
+// On the network screen Enter belongs to the field being typed into (it hosts or joins) unless the
+// cursor keys or a pad put the pointer on a control: then it clicks there, and the field leaves it
+// alone.
+bool MenuEnterTypes();
+
 // For tests: forgets the cursor, the held inputs and the repeats.
 void ResetMenuNavigation();

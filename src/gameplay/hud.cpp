@@ -5,6 +5,7 @@
 
 #include "base/language.h"
 #include "base/numeric.h"
+#include "base/savestate.h"
 #include "base/timer.h"
 #include "gameplay/players.h"
 #include "graphics/display.h"
@@ -19,6 +20,11 @@ double msgEraseTimer = 0;
 double msgLineAge = 0;
 double msgOffset = 0;
 bool outcomeDone = false;
+[[maybe_unused]] const int savedHud[] = {
+    SaveWithGame("messageQueue", messageQueue), SaveWithGame("messageLines", messageLines),
+    SaveWithGame("msgTypeTimer", msgTypeTimer), SaveWithGame("msgEraseTimer", msgEraseTimer),
+    SaveWithGame("msgLineAge", msgLineAge),     SaveWithGame("msgOffset", msgOffset),
+    SaveWithGame("outcomeDone", outcomeDone)};
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "base/language.h"
 #include "base/numeric.h"
 #include "base/paths.h"
+#include "base/savestate.h"
 #include "base/text.h"
 #include "base/timer.h"
 #include "effects/particles.h"
@@ -28,6 +29,8 @@ std::vector<std::string> levelFiles;
 std::vector<int32_t> levelPreviews;
 int32_t levelIndex = 0;
 int64_t levelLoadCount = 0;
+[[maybe_unused]] const int savedLevelIndex[] = {SaveWithGame("levelIndex", levelIndex),
+                                                SaveWithGame("levelLoadCount", levelLoadCount)};
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "gameplay/rumble.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/config.h"
@@ -31,6 +32,12 @@ struct trumblewatch {
 };
 trumblewatch watch;
 
+struct trumbleseat {
+  int32_t ship = -1;
+  std::vector<int32_t> pads;
+};
+trumbleseat seat;
+
 int32_t BossesAlive() {
   int32_t n = 0;
   for (const tenemy& e : level.enemies)
@@ -40,6 +47,7 @@ int32_t BossesAlive() {
 
 // The pads of player k: the one that flies it by default and those its bindings name.
 std::vector<int32_t> PadsOf(int32_t k) {
+  if (seat.ship >= 0) return k == seat.ship ? seat.pads : std::vector<int32_t>{};
   std::vector<int32_t> pads;
   if (const int32_t d = PadOfPlayer(k + 1)) pads.push_back(d);
   const tplayer& p = playerStates[k];
@@ -84,6 +92,12 @@ void RumbleForFrame(bool allowed) {
   watch.allowed = allowed;
 }
 
+void SetRumbleSeat(int32_t ship, std::vector<int32_t> pads) {
+  seat.ship = ship;
+  seat.pads = std::move(pads);
+}
+
 void ResetRumble() {
   watch = trumblewatch{};
+  seat = trumbleseat{};
 }

@@ -40,8 +40,9 @@ void ClearScene();
 void EndScene();
 void PresentScene();
 
-// A frame run but not shown (fast replay playback): every draw, clear and present is dropped,
-// hooks included, so the harness's logs see only what reaches the screen.
+// A frame run but not shown (fast replay playback, a frame re-run for a rollback or the sync
+// test): every draw, clear and present is dropped, hooks included, so the harness's logs see only
+// what reaches the screen.
 extern bool sceneHidden;
 // While set, the DrawSprite calls since the scene's last clear are kept, so a replay that pauses
 // or runs slower than the screen can show its last picture again without running the game.

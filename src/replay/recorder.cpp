@@ -55,6 +55,8 @@ struct trecorder {
   uint8_t pending[kReplayMaxEvents] = {};
   int pendingCount = 0;
 
+  bool held = false;
+
   std::thread writer;
   std::atomic<bool> written{false};
   twritejob job;
@@ -191,6 +193,10 @@ bool RecordingLevel() {
   return rec.active;
 }
 
+void RecorderHold(bool held) {
+  rec.held = held;
+}
+
 void RecorderLoading() {
   rec.loadRandom = GetRandomState();
 }
@@ -237,7 +243,7 @@ void RecorderStarted() {
 }
 
 void RecorderEnding(LevelEnd how) {
-  if (!rec.active || rec.endSeen) return;
+  if (!rec.active || rec.endSeen || rec.held) return;
   rec.endSeen = true;
   rec.how = how;
   rec.r.finalDigest = StateDigest();
@@ -246,22 +252,22 @@ void RecorderEnding(LevelEnd how) {
 
 void RecorderTypedKey(uint8_t ch) {
   // A typed character in the pad-lost range is no pad lost.
-  if (!rec.active || !IsReplayEvent(ch) || ch == kReplayPauseKey || IsPadLostEvent(ch)) return;
+  if (!rec.active || rec.held || !IsReplayEvent(ch) || ch == kReplayPauseKey || IsPadLostEvent(ch)) return;
   Note(ch);
   if (ch == kReplayEscape && !menuActive) RecorderEnding(LevelEnd::Escape);
 }
 
 void RecorderPadLost(int32_t device) {
-  if (rec.active) Note(static_cast<uint8_t>(kReplayPadLost + device));
+  if (rec.active && !rec.held) Note(static_cast<uint8_t>(kReplayPadLost + device));
 }
 
 void RecorderKeyUp(int virtualKey) {
-  if (rec.active && virtualKey == kReplayPauseKey) Note(kReplayPauseKey);
+  if (rec.active && !rec.held && virtualKey == kReplayPauseKey) Note(kReplayPauseKey);
 }
 
 void RecorderFrameDone() {
   if (rec.written) JoinWriter();
-  if (!rec.active) return;
+  if (!rec.active || rec.held) return;
   treplay& r = rec.r;
   treplayframe f;
   f.frameTime = rawFrameTime;

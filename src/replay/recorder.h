@@ -18,6 +18,9 @@ void RecordNothing();
 // Ends a level still being recorded (the shutdown) and waits for the file to be written.
 void StopRecording();
 bool RecordingLevel();
+// A network match runs frames that may be rolled back: while held, the recorder takes no frame,
+// key or level end; the match lets go for each confirmed frame and hands it over itself.
+void RecorderHold(bool held);
 
 // The level watch's calls and the frame loop's, forwarded by replay.cpp.
 void RecorderLoading();

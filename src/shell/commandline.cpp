@@ -1,6 +1,7 @@
 // --help and --version of the game binary; the harness has options of its own.
 #include "shell/commandline.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #ifndef SKORVANE_VERSION
@@ -8,7 +9,8 @@
 #endif
 
 namespace {
-const char* const kUsage = "Aufruf: skorvane [--help | --version | [--replay] DATEI]\n";
+const char* const kUsage =
+    "Aufruf: skorvane [--help | --version | [--replay] DATEI | --host [PORT] | --join ADRESSE[:PORT]]\n";
 
 const char* const kHelp =
     "Skorvane:Kalvendrith, ein 2-D-Weltraum-Shoot-'em-up für einen oder zwei Spieler.\n"
@@ -17,6 +19,10 @@ const char* const kHelp =
     "  --version  die Version zeigen und beenden\n"
     "  [--replay] DATEI\n"
     "             die Wiederholung DATEI (*.skvreplay) im Fenster zeigen; eine Taste beendet\n"
+    "  --host [PORT]\n"
+    "             ein Netzwerkspiel anbieten (Spieler 1; Port 47219, wenn keiner genannt ist)\n"
+    "  --join ADRESSE[:PORT]\n"
+    "             einem Netzwerkspiel beitreten (Spieler 2)\n"
     "\n"
     "Die Menüs werden mit der Maus bedient; die Tasten der Schiffe stehen im Menü \"Steuerung\".\n"
     "config.ini, scores.ini, Game.sav und skorvane.log liegen im Programmordner, wenn er\n"
@@ -30,10 +36,42 @@ const char* GameVersion() {
 }
 
 int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                      std::string* replayFile) {
+                      std::string* replayFile, tnetrequest* net) {
   if (replayFile) replayFile->clear();
   if (argc <= 1) return -1;
   const char* arg = argv[1];
+  if (net && (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) && argc <= 3) {
+    *net = tnetrequest{};
+    const bool host = arg[2] == 'h';
+    std::string value = argc == 3 ? argv[2] : "";
+    bool ok = host || !value.empty();
+    if (ok && host && !value.empty()) {
+      ok = value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
+      if (ok) net->port = std::atoi(value.c_str());
+      ok = ok && net->port >= 1 && net->port <= 65535;
+    } else if (ok && !host) {
+      const size_t colon = value.rfind(':');
+      const bool bracketed = value[0] == '[';
+      if (colon != std::string::npos && (!bracketed || value.find(']') < colon)) {
+        const std::string port = value.substr(colon + 1);
+        ok = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+        if (ok) net->port = std::atoi(port.c_str());
+        ok = ok && net->port >= 1 && net->port <= 65535;
+        value = value.substr(0, colon);
+      }
+      if (bracketed && value.size() > 2 && value.back() == ']') value = value.substr(1, value.size() - 2);
+      net->address = value;
+      ok = ok && !value.empty();
+    }
+    if (!ok) {
+      std::fprintf(err, "skorvane: %s braucht %s\n", arg, host ? "einen Port 1..65535" : "ADRESSE[:PORT]");
+      std::fputs(kUsage, err);
+      return 2;
+    }
+    net->host = host;
+    net->join = !host;
+    return -1;
+  }
   // A file named alone is what the desktop entry passes; an option-like word is never a file.
   const char* file = nullptr;
   if (argc == 2 && arg[0] != '-' && arg[0] != '\0') file = arg;

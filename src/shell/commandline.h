@@ -9,5 +9,11 @@ const char* GameVersion();
 // Handles the arguments before anything starts. Returns -1 when the game is to run (no
 // arguments, or a replay to show, named in replayFile), else the exit status after printing: 0
 // for --help and --version, 2 for anything else (with a line on err).
+// A network match asked for: --host [PORT] or --join ADDRESS[:PORT].
+struct tnetrequest {
+  bool host = false, join = false;
+  std::string address;
+  int port = 0;  // 0: the default port
+};
 int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                      std::string* replayFile = nullptr);
+                      std::string* replayFile = nullptr, tnetrequest* net = nullptr);

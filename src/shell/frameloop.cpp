@@ -17,6 +17,7 @@
 #include "graphics/font.h"
 #include "graphics/textures.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/largepages.h"
@@ -69,28 +70,22 @@ void DeliverReplayEvents() {
 // one idle call, so the reset sits here rather than in GameOnIdle.
 void RunFrame() {
   UseDefaultFloatingPoint();
-  HoldLevelWhileAway();
+  // A network match steps on its own fixed clock, and neither side pauses it alone.
+  const bool net = NetMatchRunning();
+  if (!net) HoldLevelWhileAway();
   TimerUpdate();
   // The comfort speed slows the level alone: the menu keeps its pace. Scaled before the replay
   // takes the frame, so a recording carries it and a playback replaces it with what was recorded.
+  // A match scales its own fixed step.
   const double levelSpeed = menuActive ? 1.0 : GameSpeedFactor();
-  FrameTime *= levelSpeed;
   if (!menuActive) scoreSpeed = std::min(scoreSpeed, gameConfig.gameSpeed);
-  ReplayFrameBegins();
+  if (!net) {
+    FrameTime *= levelSpeed;
+    ReplayFrameBegins();
+  }
   PollInput();
 
-  rawFrameTime = FrameTime;
-  if (slowTimer > 1) {
-    if (slowTimer < 100) FrameTime = FrameTime / slowTimer;
-    slowTimer = slowTimer - 2 * rawFrameTime;
-  }
-
-  tickAccumulator += FrameTime;
-  tickFlag = false;
-  if (tickAccumulator > 0.2) {
-    tickFlag = true;
-    tickAccumulator = 0;
-  }
+  if (!net) StepFrameTimer();
 
   TakePointer();
   RunMenuNavigation();
@@ -101,9 +96,15 @@ void RunFrame() {
   BeginScene();
   ClearScene();
   RunMenu();
-  GameTick();
+  NetFrame();
+  // A match that began in this very call has run its first frame already.
+  if (!net && !NetMatchRunning()) GameTick();
   RunPadRumble();
 
+  // What the network session is doing, or how the match ended, over whatever the menu shows.
+  if (!net && !netScreen && (NetPhaseNow() == NetPhase::Waiting || NetPhaseNow() == NetPhase::Ended) &&
+      !NetStatusText().empty())
+    DrawFontText(NetStatusText(), 20, 740, 0xFF66CCFFu, -1, 5, FixedTexture(fixedtex::font), 18);
   if (showFrameRate) {
     uint32_t now = plat::CurrentClock().TickMs();
     if (now - frameRateStart >= 200) {
@@ -114,6 +115,7 @@ void RunFrame() {
       frameRateCount = 0;
     }
     DrawFontText(std::to_string(frameRateValue), 0, 0, 0xFFFF0000u, -1, 10, FixedTexture(fixedtex::font), 20);
+    if (net) DrawFontText(NetFrameLine(), 80, 0, 0xFFFF0000u, -1, 10, FixedTexture(fixedtex::font), 20);
     if (FrameTime > 0) {
       frameRateSum += GameSpeed * levelSpeed / FrameTime;
       frameRateCount += 1;
@@ -125,7 +127,8 @@ void RunFrame() {
   // The start-up's large allocations end with its first frame; later ones (the atlas pages, made
   // at the first draw of a small texture) are the allocator's usual business.
   plat::EndLargePages();
-  ReplayFrameEnds();
+  // The match hands its confirmed frames to the recorder itself.
+  if (!net) ReplayFrameEnds();
   mouseClicked = false;
 }
 
@@ -146,7 +149,10 @@ bool GameOnIdle() {
   }
   if (!ViewerShowing()) {
     RunFrame();
-    return !plat::MainWindowHasFocus();
+    // A network match runs on without the focus: the other side does not wait.
+    // Nor does an ended one's last word: the menu it returned to is drawn, and its closing
+    // packets leave, while the transport lingers.
+    return !plat::MainWindowHasFocus() && !NetSessionOpen() && !NetLingering();
   }
   // A replay shows: as many of its frames as are due, only the last one drawn; none due (paused,
   // half speed, or its end) shows the last picture again.
@@ -168,6 +174,8 @@ bool GameOnIdle() {
 
 void FormKeyUp(int virtualKey) {
   if (ViewerTakesKeyUp(virtualKey)) return;
+  // The Pause key would stop one side of a match only.
+  if (NetSessionOpen() && NetPhaseNow() != NetPhase::Waiting) return;
   ReplayKeyUp(virtualKey);
   if (virtualKey != 19 || PauseKeyTakesFocusPause()) return;
   GameSpeed = GameSpeed != 0 ? 0.0 : 30.0;

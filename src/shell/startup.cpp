@@ -27,6 +27,7 @@
 #include "graphics/display.h"
 #include "graphics/textures.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/largepages.h"
@@ -368,6 +369,9 @@ bool DeleteFolder(const std::string& path) {
 void Shutdown() {
   plat::EndLargePages();
   startupSucceeded = false;
+  // A network match ends for both sides, and this machine's own setup comes back before its
+  // files are written.
+  if (NetSessionOpen()) NetCancel();
   // A replay being watched gives the player's settings back before they are written.
   CloseViewer();
   // A level still running ends here, in its replay too.

@@ -5,6 +5,7 @@
 #include "base/timer.h"
 #include "frontend/keys.h"
 #include "frontend/replayviewer.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/signals.h"
 #include "shell/frameloop.h"
@@ -15,8 +16,10 @@ bool windowFocused = true;
 bool pausedByFocus = false;
 
 void HoldLevelWhileAway() {
-  // A replay's frames are the recording's: losing the focus pauses the viewer instead.
-  const bool hold = !windowFocused && !menuActive && !ViewerShowing();
+  // A replay's frames are the recording's: losing the focus pauses the viewer instead. A network
+  // match runs on: the other side does not wait, and a level held on one side alone would no
+  // longer be the other's.
+  const bool hold = !windowFocused && !menuActive && !ViewerShowing() && !NetSessionOpen();
   if (hold && !pausedByFocus && GameSpeed != 0) {
     GameSpeed = 0;
     pausedByFocus = true;
@@ -28,7 +31,7 @@ void HoldLevelWhileAway() {
   }
 }
 
-void RunWindowLoop() {
+void RunWindowLoop(const std::function<void()>& afterFrame) {
   bool waitForEvent = false;
   for (;;) {
     if (waitForEvent) plat::WaitAppEvent();
@@ -67,6 +70,7 @@ void RunWindowLoop() {
     if (closed) return;
     waitForEvent = GameOnIdle();
     if (!startupPending && startupEnd != StartupEnd::Normal) return;
+    if (afterFrame) afterFrame();
     // A stop signal ends the game after the frame, through the same shutdown as closing.
     if (plat::StopRequested()) return;
     if (ViewerWantsOut()) return;

@@ -1,6 +1,7 @@
 // The main window on a desktop: full screen at the player's word (Alt+Enter, F11) and a level
 // that waits while the window has no focus.
 #pragma once
+#include <functional>
 
 // Whether the main window has the focus as far as the game knows: its own focus events or the
 // harness's script say so. Drivers that never hand out focus count as focused.
@@ -10,8 +11,8 @@ extern bool pausedByFocus;
 
 // The game's loop in its window: the window's events to their handlers, then one frame, until the
 // window closes, a stop signal comes, the start-up stops, or the replay viewer started from the
-// command line is left.
-void RunWindowLoop();
+// command line is left. afterFrame, when given, runs after each frame.
+void RunWindowLoop(const std::function<void()>& afterFrame = {});
 
 // The window's focus events, delivered between frames.
 void FormFocusChange(bool focused);

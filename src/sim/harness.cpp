@@ -15,9 +15,11 @@
 #include "frontend/keys.h"
 #include "frontend/replayviewer.h"
 #include "graphics/display.h"
+#include "net/session.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/net.h"
 #include "platform/png.h"
 #include "platform/signals.h"
 #include "replay/playback.h"
@@ -25,6 +27,7 @@
 #include "shell/commandline.h"
 #include "shell/frameloop.h"
 #include "shell/replayrun.h"
+#include "base/config.h"
 #include "base/numeric.h"
 #include "base/paths.h"
 #include "shell/startup.h"
@@ -33,6 +36,7 @@
 #include "sim/pilot.h"
 #include "sim/script.h"
 #include "sim/state.h"
+#include "sim/synctest.h"
 
 namespace {
 
@@ -54,6 +58,10 @@ struct Options {
   bool noShutdown = false;
   std::string record, replay;
   bool verify = false;
+  int syncTest = 0;
+  int netHostPort = -1;
+  std::string netJoin;
+  plat::NetConditions netConditions;
 };
 
 int Usage(const std::string& why) {
@@ -151,6 +159,23 @@ int RunHarness(int argc, char** argv) {
       if (!next(o.replay)) return Usage("--replay needs a file");
     } else if (a == "--verify") {
       o.verify = true;
+    } else if (a == "--net-host") {
+      if (!next(v) || !ParseInt64(v, n) || n < 1 || n > 65535)
+        return Usage("--net-host needs a port 1..65535");
+      o.netHostPort = static_cast<int>(n);
+    } else if (a == "--net-join") {
+      std::string host;
+      uint16_t port = 0;
+      if (!next(o.netJoin) || !ParseNetAddress(o.netJoin, host, port) ||
+          o.netJoin.find(':') == std::string::npos)
+        return Usage("--net-join needs ADDRESS:PORT");
+    } else if (a == "--net-sim") {
+      std::string why;
+      if (!next(v) || !plat::ParseNetConditions(v, o.netConditions, why)) return Usage("--net-sim: " + why);
+    } else if (a == "--sync-test") {
+      if (!next(v) || !ParseInt64(v, n) || n < 1 || n > 64)
+        return Usage("--sync-test needs a number of frames 1..64");
+      o.syncTest = static_cast<int>(n);
     } else {
       return Usage("unknown option " + a);
     }
@@ -159,6 +184,10 @@ int RunHarness(int argc, char** argv) {
   if (o.nullDevice && !o.screenshots.empty()) return Usage("--screenshot needs a render device (not --null-device)");
   if (o.verify && o.replay.empty()) return Usage("--verify needs --replay");
   if (!o.replay.empty() && o.level >= 0) return Usage("--replay and --level exclude each other");
+  const bool net = o.netHostPort > 0 || !o.netJoin.empty();
+  if (o.netHostPort > 0 && !o.netJoin.empty()) return Usage("--net-host and --net-join exclude each other");
+  if (net && (!o.replay.empty() || o.syncTest > 0))
+    return Usage("a network match takes neither --replay nor --sync-test");
   treplay replay;
   if (!o.replay.empty()) {
     std::string why;
@@ -266,6 +295,12 @@ int RunHarness(int argc, char** argv) {
   };
 
   auto finish = [&](int code) {
+    // The other side hears of the end at once, not after its timeout.
+    if (NetSessionOpen()) NetCancel();
+    for (int i = 0; i < 100 && NetLingering(); ++i) {
+      plat::NetSleepMs(10);
+      NetFrame();
+    }
     StopRecording();
     EndPlayback();
     if (!o.noShutdown) Shutdown();
@@ -288,7 +323,25 @@ int RunHarness(int argc, char** argv) {
     std::fprintf(stderr, "skorvane-sim: start-up stopped: %s\n", startupError.c_str());
     return finish(3);
   }
-  if (o.level >= 0) {
+  // The version the handshake compares (the network screen's matches too).
+  netGameVersion = GameVersion();
+  if (net) {
+    tnetoptions no;
+    no.gameVersion = netGameVersion;
+    no.levelIndex = o.level >= 0 ? o.level : 0;
+    no.seed = o.seed;
+    no.conditions = o.netConditions;
+    no.inputDelay = gameConfig.netInputDelay;
+    std::string error, host;
+    uint16_t port = 0;
+    const bool opened = o.netHostPort > 0
+                            ? NetHost(static_cast<uint16_t>(o.netHostPort), no, error)
+                            : ParseNetAddress(o.netJoin, host, port) && NetJoin(host, port, no, error);
+    if (!opened) {
+      std::fprintf(stderr, "skorvane-sim: network game: %s\n", error.c_str());
+      return finish(2);
+    }
+  } else if (o.level >= 0) {
     std::string error;
     if (!SimStartLevel(o.level, error)) {
       std::fprintf(stderr, "skorvane-sim: --level %d: %s\n", o.level, error.c_str());
@@ -302,6 +355,15 @@ int RunHarness(int argc, char** argv) {
       return finish(2);
     }
   }
+
+  // A network session runs in real time at 60 frames a second, whatever the harness's own clock:
+  // from the command line from the start, from the menu from the frame it opened.
+  uint32_t paceStartMs = plat::NetNowMs();
+  int64_t paceStartFrame = net ? 0 : -1;
+  std::string netStatus;
+  bool netPlayed = false;
+  std::unique_ptr<tsynctest> syncTest;
+  if (o.syncTest > 0) syncTest = std::make_unique<tsynctest>(o.syncTest);
 
   for (int64_t frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
     bool closed = false;
@@ -371,7 +433,19 @@ int RunHarness(int argc, char** argv) {
       }
     }
     if (!o.realtime) fixedClock.Advance(o.frameTime);
+    if (syncTest) syncTest->BeforeFrame(frame);
     GameOnIdle();
+    if (syncTest) {
+      syncTest->AfterFrame(frame);
+      if (syncTest->MismatchFrame() >= 0) {
+        std::fprintf(
+            stderr,
+            "skorvane-sim: sync test: the state after frame %lld differs when run again from frame %lld\n",
+            static_cast<long long>(syncTest->MismatchFrame()),
+            static_cast<long long>(syncTest->MismatchFrom()));
+        return finish(4);
+      }
+    }
     if (o.verify && PlaybackMismatchFrame() >= 0) {
       std::fprintf(stderr, "skorvane-sim: %s: the game's state differs from the replay's at frame %lld\n",
                    o.replay.c_str(), static_cast<long long>(PlaybackMismatchFrame()));
@@ -398,6 +472,42 @@ int RunHarness(int argc, char** argv) {
         return finish(2);
       }
       f << StateJson() << "\n";
+    }
+    // What the session says, from the command line or the menu, as it changes.
+    if (NetStatusText() != netStatus) {
+      netStatus = NetStatusText();
+      if (!netStatus.empty()) std::fprintf(stderr, "skorvane-sim: network game: %s\n", netStatus.c_str());
+    }
+    if (net) {
+      netPlayed = netPlayed || NetMatchRunning() || NetPhaseNow() == NetPhase::Briefing;
+      if (netPlayed && NetPhaseNow() == NetPhase::Ended) {
+        // The match is over: the states asked for later are the state it ended in.
+        for (auto it = o.states.upper_bound(frame); it != o.states.end(); ++it) {
+          std::ofstream f(it->second, std::ios::binary | std::ios::trunc);
+          f << StateJson() << "\n";
+        }
+        while (NetLingering()) {
+          plat::NetSleepMs(10);
+          NetFrame();
+        }
+        if (netStats.desyncFrame >= 0) {
+          std::fprintf(stderr, "skorvane-sim: network game: the two games differ from frame %lld on\n",
+                       static_cast<long long>(netStats.desyncFrame));
+          return finish(4);
+        }
+        return finish(0);
+      }
+    }
+    if (NetSessionOpen() || NetLingering()) {
+      if (paceStartFrame < 0) {
+        paceStartFrame = frame;
+        paceStartMs = plat::NetNowMs();
+      }
+      const uint32_t due = paceStartMs + static_cast<uint32_t>((frame - paceStartFrame) * 1000 / 60);
+      const int32_t wait = static_cast<int32_t>(due - plat::NetNowMs());
+      if (wait > 0) plat::NetSleepMs(static_cast<uint32_t>(wait));
+    } else if (!net) {
+      paceStartFrame = -1;
     }
     if (plat::StopRequested()) return finish(0);
     // The replay of --replay: its end ends the run unless --frames says how long; Escape leaves.

@@ -17,6 +17,8 @@
 #include "gameplay/levelrun.h"
 #include "gameplay/players.h"
 #include "input/input.h"
+#include "net/session.h"
+#include "replay/replay_file.h"
 #include "world/frontend.h"
 
 namespace {
@@ -490,14 +492,20 @@ void PilotPress(uint8_t keys[256], std::vector<plat::JoyState>& joysticks) {
   const tworld w = Perceive(Observe());
   const std::vector<int32_t> claim = ClaimBonuses();
   for (int32_t k = 0; k <= lastPlayer; ++k) {
-    const tplayer& p = playerStates[k];
+    // In a network match this side flies its own ship only, with this machine's own keys.
+    const bool net = NetMatchRunning();
+    if (net && k != NetLocalPlayer()) continue;
     tcontrols c = Decide(k, w, claim);
-    if (c.up) Hold(p.upK, p.upD, keys, joysticks);
-    if (c.down) Hold(p.downK, p.downD, keys, joysticks);
-    if (c.left) Hold(p.leftK, p.leftD, keys, joysticks);
-    if (c.right) Hold(p.rightK, p.rightD, keys, joysticks);
-    if (c.fire) Hold(p.shoot1K, p.shoot1D, keys, joysticks);
-    if (c.rocket) Hold(p.shoot2K, p.shoot2D, keys, joysticks);
-    if (c.change) Hold(p.changeK, p.changeD, keys, joysticks);
+    const bool pressed[kReplayActions] = {c.up, c.down, c.left, c.right, c.fire, c.rocket, c.change};
+    const tplayer& p = playerStates[k];
+    const int32_t bound[kReplayActions][2] = {
+        {p.upK, p.upD},         {p.downK, p.downD},     {p.leftK, p.leftD},    {p.rightK, p.rightD},
+        {p.shoot1K, p.shoot1D}, {p.shoot2K, p.shoot2D}, {p.changeK, p.changeD}};
+    for (int a = 0; a < kReplayActions; ++a) {
+      if (!pressed[a]) continue;
+      int32_t code = bound[a][0], device = bound[a][1];
+      if (net) NetLocalBinding(a, device, code);
+      Hold(code, device, keys, joysticks);
+    }
   }
 }

@@ -16,5 +16,6 @@ std::string StateJson() {
   WriteAudioState(s);
   WriteComfortState(s);
   WriteReplayState(s);
+  WriteNetState(s);
   return JsonLine(s);
 }

@@ -26,6 +26,8 @@ void WriteAudioState(json& s);
 void WriteComfortState(json& s);
 // The replay screen's entries and the replay being watched.
 void WriteReplayState(json& s);
+// The network match.
+void WriteNetState(json& s);
 
 std::string StateJson();
 

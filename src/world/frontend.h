@@ -16,6 +16,8 @@ extern bool setupScreen, levelScreen, controlsScreen, scoresScreen, optionsScree
 // The comfort screen, opened from the options screen.
 extern bool comfortScreen;
 extern bool replaysScreen;
+// The network game's screen.
+extern bool netScreen;
 extern double introPos;
 extern double creditsPos;
 extern double briefTimer;

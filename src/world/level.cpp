@@ -2,8 +2,11 @@
 #include "world/level.h"
 
 #include "base/numeric.h"
+#include "base/savestate.h"
 
 tlevel level;
+// Saved whole: enemies, the guns' shared timers and the messages still due all move with a frame.
+[[maybe_unused]] const int savedLevel = SaveWithGame("level", level);
 
 bool PointInEnemy(int32_t px, int32_t py, int32_t enemyIndex) {
   if (enemyIndex < 0 || enemyIndex >= static_cast<int32_t>(level.visibleEnemies.size())) return false;

@@ -2,10 +2,14 @@
 #include "world/players.h"
 
 #include "base/numeric.h"
+#include "base/savestate.h"
 
 tplayership shipTypes[2];
 tplayer playerStates[2];
 int32_t lastPlayer = 0;
+
+[[maybe_unused]] const int savedPlayers = SaveWithGame("playerStates", playerStates);
+[[maybe_unused]] const int savedLastPlayer = SaveWithGame("lastPlayer", lastPlayer);
 
 tplayership& ShipOf(int32_t k) {
   tplayer& p = playerStates[k];

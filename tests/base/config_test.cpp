@@ -287,6 +287,39 @@ TEST(Config, ComfortSectionTable) {
   }
 }
 
+// The network settings a player writes by hand: the port and the input delay ("auto" or 0..4).
+TEST(Config, NetworkSectionTable) {
+  struct Case {
+    const char* section;
+    int32_t port, inputDelay;
+    const char* logged;
+  } cases[] = {
+      {"", 47219, -1, ""},
+      {"port=5000\r\ninputDelay=3\r\n", 5000, 3, ""},
+      {"port=65535\r\ninputDelay=auto\r\n", 65535, -1, ""},
+      {"port=0\r\ninputDelay=0\r\n", 47219, 0, "port=0"},
+      {"port=70000\r\n", 47219, -1, "port=70000"},
+      {"inputDelay=5\r\n", 47219, -1, "inputDelay=5"},
+      {"inputDelay=-1\r\n", 47219, -1, "inputDelay=-1"},
+      {"inputDelay=fast\r\n", 47219, -1, "inputDelay=fast"},
+  };
+  std::string dir = MakeTempFolder("cfg");
+  for (const Case& c : cases) {
+    Reset();
+    ASSERT_TRUE(LogCreate(dir));
+    const std::string section = c.section[0] ? std::string("[Network]\r\n") + c.section : "";
+    WriteFile(dir + "config.ini", "[Gen]\r\nConfig=1\r\n" + section);
+    ASSERT_TRUE(ReadConfig(dir, playerSettings));
+    EXPECT_EQ(gameConfig.netPort, c.port) << c.section;
+    EXPECT_EQ(gameConfig.netInputDelay, c.inputDelay) << c.section;
+    const std::string log = ReadFile(dir + "skorvane.log");
+    if (c.logged[0])
+      EXPECT_NE(log.find(std::string("[Network] ") + c.logged), std::string::npos) << log;
+    else
+      EXPECT_EQ(log.find("[Network]"), std::string::npos) << log;
+  }
+}
+
 TEST(Config, ComfortSettingsSurviveTheShutdown) {
   Reset();
   std::string dir = MakeTempFolder("cfg");

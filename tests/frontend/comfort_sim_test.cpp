@@ -16,14 +16,8 @@ class ComfortSim : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(std::string(SKORVANE_GAME_DIR) + "/Level/levels.txt"))
       GTEST_SKIP() << "the generated game data is not in " << SKORVANE_GAME_DIR;
-    dir = MakeTempFolder("comfort");
-    CopyGameFolder(dir);
-    // The run marker lets a key skip the intro.
-    std::string cfg = ReadFile(dir + "config.ini");
-    const size_t at = cfg.find("Run=0");
-    ASSERT_NE(at, std::string::npos);
-    cfg.replace(at, 5, "Run=1");
-    WriteFile(dir + "config.ini", cfg);
+    dir = CopyGamePastFirstRun("comfort");
+    ASSERT_FALSE(dir.empty()) << "no run marker in the game's config.ini";
   }
   void TearDown() override {
     if (!dir.empty()) std::filesystem::remove_all(dir);

@@ -39,12 +39,12 @@ std::vector<std::string> Texts(const Json& list, const char* key = nullptr) {
   return out;
 }
 
-const std::vector<std::string> kGermanMenu = {"Neues Spiel", "Levelwahl", "Credits",  "Spielersetup",
-                                              "Zurueck",     "Steuerung", "Scores",   "1 Spieler",
-                                              "Wechseln",    "Wechseln",  "Optionen", "Wiederholungen"};
-const std::vector<std::string> kEnglishMenu = {"New Game", "Select Level", "Credits", "Player Setup",
-                                               "Back",     "Controls",     "Scores",  "1 Player",
-                                               "Change",   "Change",       "Options", "Replays"};
+const std::vector<std::string> kGermanMenu = {
+    "Neues Spiel", "Levelwahl", "Credits",  "Spielersetup", "Zurueck",        "Steuerung",    "Scores",
+    "1 Spieler",   "Wechseln",  "Wechseln", "Optionen",     "Wiederholungen", "Netzwerkspiel"};
+const std::vector<std::string> kEnglishMenu = {
+    "New Game", "Select Level", "Credits", "Player Setup", "Back",    "Controls",    "Scores",
+    "1 Player", "Change",       "Change",  "Options",      "Replays", "Network game"};
 const std::vector<std::string> kGermanBoxes = {"Transparente Sterne",
                                                "Linseneffekte",
                                                "Sonneneffekte",

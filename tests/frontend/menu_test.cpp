@@ -70,18 +70,19 @@ class MenuTest : public ::testing::Test {
   plat::FixedClock clock;
 };
 
-TEST_F(MenuTest, BuildLaysOutTwelveItemsWithLabelsAbout150UnitsWide) {
+TEST_F(MenuTest, BuildLaysOutThirteenItemsWithLabelsAbout150UnitsWide) {
   struct Item {
     const char* text;
     int32_t x, y, glyph;
     bool visible;
-  } want[12] = {{"Neues Spiel", 20, 30, 14, true}, {"Levelwahl", 20, 80, 17, true},
-                {"Credits", 20, 130, 21, true},    {"Spielersetup", 20, 180, 12, true},
-                {"Zurueck", 800, 700, 21, true},   {"Steuerung", 20, 230, 17, true},
-                {"Scores", 20, 280, 25, true},     {"1 Spieler", 500, 700, 17, true},
-                {"Wechseln", 700, 283, 19, false}, {"Wechseln", 700, 593, 19, false},
-                {"Optionen", 20, 330, 19, true},   {"Wiederholungen", 20, 380, 11, true}};
-  for (int i = 0; i < 12; ++i) {
+  } want[13] = {{"Neues Spiel", 20, 30, 14, true},   {"Levelwahl", 20, 80, 17, true},
+                {"Credits", 20, 130, 21, true},      {"Spielersetup", 20, 180, 12, true},
+                {"Zurueck", 800, 700, 21, true},     {"Steuerung", 20, 230, 17, true},
+                {"Scores", 20, 280, 25, true},       {"1 Spieler", 500, 700, 17, true},
+                {"Wechseln", 700, 283, 19, false},   {"Wechseln", 700, 593, 19, false},
+                {"Optionen", 20, 330, 19, true},     {"Wiederholungen", 20, 380, 11, true},
+                {"Netzwerkspiel", 20, 430, 12, true}};
+  for (int i = 0; i < 13; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(menuItems[i].text, want[i].text);
     EXPECT_EQ(menuItems[i].x, want[i].x);

@@ -83,9 +83,10 @@ TEST_F(MenuNavTest, StepsToTheNearestCentreWithin45Degrees) {
       {129, 101, kUp, 129, 51},      // and back
       {129, 51, kUp, 129, 51},       // nothing above: it stays
       {129, 351, kDown, 129, 401},   // "Optionen" to "Wiederholungen"
-      {129, 401, kDown, 129, 401},   // "1 Spieler" lies more right than down
-      {129, 401, kRight, 609, 721},  // ... so right finds it
-      {609, 721, kLeft, 129, 401},   // and back
+      {129, 401, kDown, 129, 451},   // "Wiederholungen" to "Netzwerkspiel"
+      {129, 451, kDown, 129, 451},   // "1 Spieler" lies more right than down
+      {129, 451, kRight, 609, 721},  // ... so right finds it
+      {609, 721, kLeft, 129, 451},   // and back
       {0, 0, kDown, 129, 151},       // off every control: the cone first ("Credits")
       {1000, 10, kLeft, 129, 51},    // the nearest in the cone, not the nearest at all
       {100, 250, kRight, 609, 721},  // off the centre of "Steuerung": a neighbour, not itself

@@ -60,7 +60,7 @@ TEST_P(FuzzRegressions, ReplayWithoutCrashOrHang) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions,
                          testing::Values("ini", "config", "scores", "scorereplays", "lights", "level", "pack",
-                                         "image", "replay"),
+                                         "image", "replay", "netpacket"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

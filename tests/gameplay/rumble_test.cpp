@@ -77,6 +77,26 @@ TEST_F(RumbleTest, HitDestroyedAndBossPulses) {
   EXPECT_EQ(source.pads[0].rumbleMs, 800u);
 }
 
+// A network match's joining machine flies ship 2 on its own first pad; ship 1 is the other
+// machine's, and its hits shake nothing here.
+TEST_F(RumbleTest, InAMatchOnlyThisMachinesShipRumblesOnItsOwnPads) {
+  SetRumbleSeat(1, {1});
+  playerStates[0].health = 250;
+  RumbleForFrame(true);
+  EXPECT_DOUBLE_EQ(inputDevices[1].rumble, 0) << "the other machine's ship was hit";
+  EXPECT_DOUBLE_EQ(inputDevices[2].rumble, 0);
+  playerStates[1].health = 250;
+  RumbleForFrame(true);
+  EXPECT_DOUBLE_EQ(inputDevices[1].rumble, 0.4) << "this machine's ship, on this machine's first pad";
+  EXPECT_DOUBLE_EQ(inputDevices[2].rumble, 0) << "the second pad flies nothing in a match";
+
+  // After the match every ship has its own pads again.
+  SetRumbleSeat(-1, {});
+  playerStates[1].health = 200;
+  RumbleForFrame(true);
+  EXPECT_DOUBLE_EQ(inputDevices[2].rumble, 0.4);
+}
+
 TEST_F(RumbleTest, NothingWhileNotAllowedOrSetToZeroAndAPauseStopsAPulse) {
   playerStates[0].health = 200;
   RumbleForFrame(true);

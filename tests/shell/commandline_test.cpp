@@ -44,7 +44,11 @@ TEST(CommandLine, OnlyHelpAndVersionAreUnderstood) {
 
   Outcome help = Call({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Aufruf: skorvane [--help | --version | [--replay] DATEI]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Aufruf: skorvane [--help | --version | [--replay] DATEI | --host [PORT] | --join "
+                           "ADRESSE[:PORT]]\n",
+                           0),
+            0u)
+      << help.out;
   EXPECT_NE(help.out.find("XDG_DATA_HOME"), std::string::npos);
   EXPECT_EQ(help.err, "");
 

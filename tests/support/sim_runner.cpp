@@ -62,6 +62,17 @@ SimResult RunSimBinary(const std::string& binary, const std::vector<std::string>
   return RunSimAt(binary, args, env);
 }
 
+std::string CopyGamePastFirstRun(const std::string& name) {
+  const std::string dir = MakeTempFolder(name);
+  CopyGameFolder(dir);
+  std::string cfg = ReadFile(dir + "config.ini");
+  const size_t at = cfg.find("Run=0");
+  if (at == std::string::npos) return "";
+  cfg.replace(at, 5, "Run=1");
+  WriteFile(dir + "config.ini", cfg);
+  return dir;
+}
+
 void CopyGameFolder(const std::string& dest) {
   fs::path src(SKORVANE_GAME_DIR);
   fs::create_directories(dest);

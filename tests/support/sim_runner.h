@@ -21,6 +21,9 @@ SimResult RunSimBinary(const std::string& binary, const std::vector<std::string>
 // Copies the generated program folder (config.ini, Data, Gfx, Level, Enm, Music) to dest,
 // without the binaries and without log or save files.
 void CopyGameFolder(const std::string& dest);
+// The game copied into a fresh temporary folder (MakeTempFolder(name)) past its first run: its
+// config.ini's run marker lets a key skip the intro. Empty when the config has no marker to set.
+std::string CopyGamePastFirstRun(const std::string& name);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 // Parses a state dump written with --state.

@@ -158,9 +158,15 @@ TEST(Campaign, LevelCopiesOfATypeDifferOnlyInHowHardAndOftenTheyFireAndHowFastTh
         }
         ASSERT_EQ(theirs[i].substr(0, eq), key);
         const double a = std::stod(mine[i].substr(eq + 1)), b = std::stod(theirs[i].substr(eq + 1));
-        if (dam || pull) EXPECT_GE(a, b) << key;
-        if (del || div) EXPECT_LE(a, b) << key;
-        if (dam || del || div) EXPECT_GE(a, 1) << key;
+        if (dam || pull) {
+          EXPECT_GE(a, b) << key;
+        }
+        if (del || div) {
+          EXPECT_LE(a, b) << key;
+        }
+        if (dam || del || div) {
+          EXPECT_GE(a, 1) << key;
+        }
       }
     }
   EXPECT_GT(copies, 0);
