@@ -99,22 +99,9 @@ class Wayland : public testing::Test {
     EXPECT_EQ(server->Command(command, &out), 0) << command << ": " << out;
   }
 
-  // Captures the output until `ok` holds (the game draws on, so the picture settles within a few
-  // frames) or 30 seconds pass; the last capture.
+  // The output once `ok` holds for it, or after 30 seconds.
   Picture ScreenWhen(const std::function<bool(const Picture&)>& ok, bool& held) {
-    Picture screen;
-    held = false;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!held && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      std::string why;
-      if (!server->CaptureScreen(screen, why)) {
-        ADD_FAILURE() << why;
-        return screen;
-      }
-      held = ok(screen);
-    }
-    return screen;
+    return ::ScreenWhen(*server, ok, held, std::chrono::seconds(30));
   }
 
   inline static std::unique_ptr<SwayServer> server;

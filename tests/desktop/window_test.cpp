@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 class GameWindow : public testing::Test {
  protected:
@@ -81,22 +80,9 @@ class GameWindow : public testing::Test {
     return out;
   }
 
-  // Captures the screen until `ok` holds for it (the game draws on, so the picture settles within
-  // a few frames) or 20 seconds pass; the last capture.
+  // The screen once `ok` holds for it, or after 20 seconds.
   Picture ScreenWhen(const std::function<bool(const Picture&)>& ok, bool& held) {
-    Picture screen;
-    held = false;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!held && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      std::string why;
-      if (!server->CaptureScreen(screen, why)) {
-        ADD_FAILURE() << why;
-        return screen;
-      }
-      held = ok(screen);
-    }
-    return screen;
+    return ::ScreenWhen(*server, ok, held, std::chrono::seconds(20));
   }
 
   std::unique_ptr<XServer> server;

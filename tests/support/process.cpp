@@ -90,3 +90,11 @@ std::vector<std::string> EnvironmentWith(std::initializer_list<const char*> drop
   env.insert(env.end(), add.begin(), add.end());
   return env;
 }
+
+std::string FindProgram(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+    const std::string path = dir + name;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
+}

@@ -35,6 +35,9 @@ class ChildProcess {
   std::string folder_, outPath_, errPath_;
 };
 
+// The path of an installed program (in /usr/bin, /usr/local/bin or /bin), empty when none is.
+std::string FindProgram(const std::string& name);
+
 // The test process's environment without the named variables, plus the extra "NAME=value" ones.
 std::vector<std::string> EnvironmentWith(std::initializer_list<const char*> drop,
                                          const std::vector<std::string>& add);

@@ -13,14 +13,6 @@
 namespace {
 // sway refuses to run as root; as root it runs as nobody, and root reaches its socket anyway.
 constexpr uid_t kUnprivileged = 65534;
-
-std::string FindProgram(const std::string& name) {
-  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-    const std::string path = dir + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return "";
-}
 }  // namespace
 
 bool SwayServer::Start(int width, int height, std::string& why) {

@@ -14,16 +14,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace {
-std::string FindProgram(const std::string& name) {
-  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-    const std::string path = dir + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return "";
-}
-}  // namespace
-
 bool XServer::Start(int width, int height, std::string& why) {
   const std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) {
