@@ -178,8 +178,12 @@ if [ "${SKIP_NETMATCH:-0}" != 1 ]; then
   echo
   echo "network match, level index $level, delay=50,jitter=10,loss=5 both ways on the host's transport:"
   for side in host join; do
-    tr -d ' \n' <"$work/$side/end.json" | sed -n 's/.*"net":{\([^}]*\)}.*/\1/p' | sed "s/^/  $side: /"
-    echo
+    if [ -f "$work/$side/end.json" ]; then
+      tr -d ' \n' <"$work/$side/end.json" | sed -n 's/.*"net":{\([^}]*\)}.*/\1/p' | sed "s/^/  $side: /"
+      echo
+    else
+      echo "  $side: no state written (the match did not run)"
+    fi
   done
   if cmp -s "$work/host/m.skvreplay" "$work/join/m.skvreplay"; then
     echo "  the two replays are the same file (the same inputs, digests and end state)"
