@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
   // screen, as its buttons would open it.
   RunWindowLoop([&net] {
     if (!(net.host || net.join) || startupPending || startupEnd != StartupEnd::Normal) return;
-    const uint16_t port = static_cast<uint16_t>(net.port ? net.port : gameConfig.netPort);
     OpenMenuScreen(netScreen);
-    const bool opened =
-        net.host ? NetScreenHost(port) : NetScreenJoin(net.address + ":" + std::to_string(port));
+    const bool opened = net.host
+                            ? NetScreenHost(static_cast<uint16_t>(net.port ? net.port : gameConfig.netPort))
+                            : NetScreenJoin(net.address);
     if (!opened) std::fprintf(stderr, "Skorvane:Kalvendrith: %s\n", netForm.problem.c_str());
     net = tnetrequest{};
   });

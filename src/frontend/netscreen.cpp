@@ -62,15 +62,6 @@ void Field(const std::string& label, const std::string& text, int32_t y, bool ty
   if (over && (mouseClicked || MenuCursorOwned())) netForm.typingAddress = address;
 }
 
-bool ParsePort(const std::string& text, uint16_t& port) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  const long v = std::stol(text);
-  if (v < 1 || v > 65535) return false;
-  port = static_cast<uint16_t>(v);
-  return true;
-}
-
 tnetoptions Options() {
   tnetoptions o;
   o.gameVersion = netGameVersion;
@@ -86,7 +77,7 @@ int32_t HighestLevel() {
 
 void Host() {
   uint16_t port = 0;
-  if (!ParsePort(netForm.port, port)) {
+  if (!ParseNetPort(netForm.port, port)) {
     netForm.problem = Tr("Der Port ist eine Zahl von 1 bis 65535.");
     return;
   }

@@ -61,8 +61,7 @@ struct tlocalsetup {
   uint8_t randomMusic = 0;
 };
 
-// A frame's own record: the local input, the remote one (known or predicted) and what the level
-// watch saw while it ran.
+// A frame's own record: the local input and the remote one (known or predicted).
 struct tnetframe {
   uint8_t local = 0;
   uint8_t remote = 0;
@@ -78,7 +77,6 @@ struct tsession {
   uint32_t peer = 0;  // 0: none yet
   bool handshakeDone = false;
   uint32_t lastReceiveMs = 0;
-  uint32_t helloSentMs = 0;
   std::string status;  // what the waiting screen or the end says
   bool endedNormally = false;
 
@@ -517,7 +515,6 @@ void SendHello() {
   p.arithmetic = NetArithmetic();
   p.player = OwnPlayer();
   p.time = Now();
-  s.helloSentMs = p.time;
   Send(p, plat::NetChannel::Reliable);
 }
 
@@ -552,7 +549,6 @@ void HostHello(uint32_t peer, const tnetpacket& p) {
   w.dataDigest = DataDigest(s.options.levelIndex);
   w.seed = s.options.seed;
   w.options = MatchOptions();
-  s.helloSentMs = w.time;
   Send(w, plat::NetChannel::Reliable);
   s.status = Tr("Mitspieler gefunden, das Spiel beginnt...");
 }
@@ -774,12 +770,15 @@ bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port,
     }
   }
   if (host.empty()) return false;
-  if (!portText.empty()) {
-    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) return false;
-    const long v = std::stol(portText);
-    if (v < 1 || v > 65535) return false;
-    port = static_cast<uint16_t>(v);
-  }
+  return portText.empty() || ParseNetPort(portText, port);
+}
+
+bool ParseNetPort(const std::string& text, uint16_t& port) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long v = std::stol(text);
+  if (v < 1 || v > 65535) return false;
+  port = static_cast<uint16_t>(v);
   return true;
 }
 

@@ -55,6 +55,8 @@ bool NetJoin(const std::string& address, uint16_t port, const tnetoptions& o, st
 // "host:port", "host" (defaultPort), "[v6]:port"; false on a bad port.
 bool ParseNetAddress(const std::string& text, std::string& host, uint16_t& port,
                      uint16_t defaultPort = kNetDefaultPort);
+// A port as typed: digits only, 1..65535.
+bool ParseNetPort(const std::string& text, uint16_t& port);
 
 enum class NetPhase { Off, Waiting, Briefing, Playing, Ended };
 NetPhase NetPhaseNow();

@@ -1,8 +1,9 @@
 // --help and --version of the game binary; the harness has options of its own.
 #include "shell/commandline.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "net/session.h"
 
 #ifndef SKORVANE_VERSION
 #define SKORVANE_VERSION "0"
@@ -43,26 +44,13 @@ int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FI
   if (net && (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) && argc <= 3) {
     *net = tnetrequest{};
     const bool host = arg[2] == 'h';
-    std::string value = argc == 3 ? argv[2] : "";
-    bool ok = host || !value.empty();
-    if (ok && host && !value.empty()) {
-      ok = value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
-      if (ok) net->port = std::atoi(value.c_str());
-      ok = ok && net->port >= 1 && net->port <= 65535;
-    } else if (ok && !host) {
-      const size_t colon = value.rfind(':');
-      const bool bracketed = value[0] == '[';
-      if (colon != std::string::npos && (!bracketed || value.find(']') < colon)) {
-        const std::string port = value.substr(colon + 1);
-        ok = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
-        if (ok) net->port = std::atoi(port.c_str());
-        ok = ok && net->port >= 1 && net->port <= 65535;
-        value = value.substr(0, colon);
-      }
-      if (bracketed && value.size() > 2 && value.back() == ']') value = value.substr(1, value.size() - 2);
-      net->address = value;
-      ok = ok && !value.empty();
-    }
+    const std::string value = argc == 3 ? argv[2] : "";
+    std::string name;
+    uint16_t port = 0;
+    // The address stays as typed: the network screen takes it as its field would.
+    const bool ok = host ? value.empty() || ParseNetPort(value, port) : ParseNetAddress(value, name, port);
+    if (host) net->port = port;
+    if (!host) net->address = value;
     if (!ok) {
       std::fprintf(err, "skorvane: %s braucht %s\n", arg, host ? "einen Port 1..65535" : "ADRESSE[:PORT]");
       std::fputs(kUsage, err);

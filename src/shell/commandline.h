@@ -12,8 +12,8 @@ const char* GameVersion();
 // A network match asked for: --host [PORT] or --join ADDRESS[:PORT].
 struct tnetrequest {
   bool host = false, join = false;
-  std::string address;
-  int port = 0;  // 0: the default port
+  std::string address;  // the join's ADDRESS[:PORT] as given
+  int port = 0;         // the host's; 0: the default port
 };
 int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
                       std::string* replayFile = nullptr, tnetrequest* net = nullptr);

@@ -89,3 +89,41 @@ TEST(CommandLine, AReplayIsNamedAloneOrAfterReplay) {
   EXPECT_EQ(HandleCommandLine(1, none, stdout, stderr, &file), -1);
   EXPECT_EQ(file, "");
 }
+
+// --host [PORT] and --join ADDRESS[:PORT]: what the game opens, or status 2 for a bad value.
+TEST(CommandLine, HostAndJoinTable) {
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+    bool host, join;
+    const char* address;
+    int port;
+  } cases[] = {
+      {{"--host"}, -1, true, false, "", 0},
+      {{"--host", "5000"}, -1, true, false, "", 5000},
+      {{"--host", "0"}, 2, false, false, "", 0},
+      {{"--host", "70000"}, 2, false, false, "", 0},
+      {{"--host", "12a"}, 2, false, false, "", 0},
+      {{"--join", "example.org"}, -1, false, true, "example.org", 0},
+      {{"--join", "10.0.0.2:5000"}, -1, false, true, "10.0.0.2:5000", 0},
+      {{"--join", "[::1]:9"}, -1, false, true, "[::1]:9", 0},
+      {{"--join"}, 2, false, false, "", 0},
+      {{"--join", "host:"}, 2, false, false, "", 0},
+      {{"--join", "host:99999"}, 2, false, false, "", 0},
+  };
+  std::FILE* devnull = std::fopen("/dev/null", "w");
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "skorvane");
+    tnetrequest net;
+    const int status =
+        HandleCommandLine(static_cast<int>(args.size()), args.data(), devnull, devnull, nullptr, &net);
+    EXPECT_EQ(status, c.status) << args[1] << " " << (args.size() > 2 ? args[2] : "");
+    if (status != -1) continue;
+    EXPECT_EQ(net.host, c.host) << args[1];
+    EXPECT_EQ(net.join, c.join) << args[1];
+    EXPECT_EQ(net.address, c.address) << args[1];
+    EXPECT_EQ(net.port, c.port) << args[1];
+  }
+  std::fclose(devnull);
+}
