@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
   RunWindowLoop([&net] {
     if (!(net.host || net.join) || startupPending || startupEnd != StartupEnd::Normal) return;
     OpenMenuScreen(netScreen);
+    // The player asked for the match: the waiting screen shows at once, past the intro as a key
+    // would pass it (the first run's intro plays whole).
+    if (runMarker == 1) introActive = false;
     const bool opened = net.host
                             ? NetScreenHost(static_cast<uint16_t>(net.port ? net.port : gameConfig.netPort))
                             : NetScreenJoin(net.address);
